@@ -1,0 +1,14 @@
+// The program's only window: a fixed-size frame, kept above other windows, holding the viewer panel.
+#include "MainFrame.h"
+
+#include "Halvex.h"
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame) wxEND_EVENT_TABLE()
+
+    MainFrame::MainFrame(wxWindow* parent, const char* title, int x, int y, int width, int height)
+    : wxFrame(parent, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), STYLE, "frame")
+{
+    m_panel = new Halvex(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    Centre(wxBOTH);
+    Show(true);
+}

@@ -1,0 +1,4 @@
+// The program's entry point, supplied by the toolkit for the application class.
+#include "HalvexApp.h"
+
+wxIMPLEMENT_APP(HalvexApp);

@@ -1,0 +1,87 @@
+// The register list as the hardware notes give it, written out independently of the program's own
+// table so that the tests compare the program against the reference, not against itself.
+#pragma once
+
+#include <array>
+
+struct ExpectedRegister
+{
+    int number;
+    const char* comboLabel;
+    // Bit captions from bit 7 (top row) down to bit 0 (bottom row).
+    std::array<const char*, 8> bitsHighToLow;
+};
+
+inline const std::array<ExpectedRegister, 20> EXPECTED_REGISTERS = {{
+    {0,
+     "00: Mode Set Register #1",
+     {"Unused", "Unused", "Unused", "IE1 (Horizontal interrupt enable)", "1= Invalid display setting",
+      "Palette select", "M3 (HV counter latch enable)", "Display disable"}},
+    {1,
+     "01: Mode Set Register #2",
+     {"TMS9918 / Genesis display select", "DISP (Display Enable)", "IE0 (Vertical Interrupt Enable)",
+      "M1 (DMA Enable)", "M2 (PAL / NTSC)", "SMS / Genesis display select", "Unused", "?"}},
+    {2,
+     "02: Pattern Name Table Address for Scroll A",
+     {"Unused", "Unused", "Bit 15 name table address", "Bit 14 name table address",
+      "Bit 13 name table address", "Unused", "Unused", "?"}},
+    {3,
+     "03: Pattern Name Table Address for Window",
+     {"Unused", "Unused", "Bit 15 Pattern Name Table Address", "Bit 14 Pattern Name Table Address",
+      "Bit 13 Pattern Name Table Address", "Bit 12 Pattern Name Table Address",
+      "Bit 11 Pattern Name Table Address", "Unused"}},
+    {4,
+     "04: Pattern Name Table Address for Scroll B",
+     {"Unused", "Unused", "Unused", "Unused", "Unused", "Bit 15 Pattern Name Table Address",
+      "Bit 14 Pattern Name Table Address", "Bit 13 Pattern Name Table Address"}},
+    {5,
+     "05: Sprite Attribute Table Base Address",
+     {"Unused", "Bit 15 Attribute Table Base Address", "Bit 14 Attribute Table Base Address",
+      "Bit 13 Attribute Table Base Address", "Bit 12 Attribute Table Base Address",
+      "Bit 11 Attribute Table Base Address", "Bit 10 Attribute Table Base Address",
+      "Bit 09 Attribute Table Base Address"}},
+    {7,
+     "07: Background Color",
+     {"Unused", "Unused", "Bit 01 Palette Index", "Bit 00 Palette Index", "Bit 03 Color Index",
+      "Bit 02 Color Index", "Bit 01 Color Index", "Bit 00 Color Index"}},
+    {10,
+     "0A: H Interrupt Register",
+     {"Bit 7 H interrupt Raster", "Bit 6 H interrupt Raster", "Bit 5 H interrupt Raster",
+      "Bit 4 H interrupt Raster", "Bit 3 H interrupt Raster", "Bit 2 H interrupt Raster",
+      "Bit 1 H interrupt Raster", "Bit 0 H interrupt Raster"}},
+    {11,
+     "0B: Mode Set Register #3",
+     {"Unused", "Unused", "Unused", "Unused", "IE2 (enable external interrupts)",
+      "VSCR (2-cell column based V scrolling)", "HSCR (H scroll mode)", "LSCR (H scroll mode)"}},
+    {12,
+     "0C: Mode Set Register #4",
+     {"RS0 (Horizontal cell mode)", "Unused", "Unused", "Unused", "S/TE (Shadow & Highlight)",
+      "LSM1 (Interlace mode setting)", "LSM0 (Interlace mode setting)", "RS1 (Horizontal cell mode)"}},
+    {13,
+     "0D: H Scroll Data Table Base Address",
+     {"Unused", "Unused", "Bit 15 Data Table Base Address", "Bit 14 Data Table Base Address",
+      "Bit 13 Data Table Base Address", "Bit 12 Data Table Base Address", "Bit 11 Data Table Base Address",
+      "Bit 10 Data Table Base Address"}},
+    {15,
+     "0F: Auto Increment Data",
+     {"Bit 7 Increment Data", "Bit 6 Increment Data", "Bit 5 Increment Data", "Bit 4 Increment Data",
+      "Bit 3 Increment Data", "Bit 2 Increment Data", "Bit 1 Increment Data", "Bit 0 Increment Data"}},
+    {16,
+     "10: Scroll Size",
+     {"Unused", "Unused", "VSZ1 (V Name table size)", "VSZ0 (V Name table size)", "Unused", "Unused",
+      "HSZ1 (H Name table size)", "HSZ0 (H Name table size)"}},
+    {17,
+     "11: Window H Position",
+     {"RIGT", "0 (No effect)", "0 (No effect)", "WHP5", "WHP4", "WHP3", "WHP2", "WHP1"}},
+    {18,
+     "12: Window V Position",
+     {"DOWN", "0 (No effect)", "0 (No effect)", "WHP4", "WHP3", "WHP2", "WHP1", "WHP0"}},
+    {19, "13: DMA Length Counter Low", {"LG7", "LG6", "LG5", "LG4", "LG3", "LG2", "LG1", "LG0"}},
+    {20, "14: DMA Length Counter High", {"LG16", "LG15", "LG14", "LG13", "LG12", "LG11", "LG10", "LG09"}},
+    {21, "15: DMA Source Address Low", {"SA07", "SA06", "SA05", "SA04", "SA03", "SA02", "SA01", "SA00"}},
+    {22, "16: DMA Source Address Mid", {"SA16", "SA15", "SA14", "SA13", "SA12", "SA11", "SA10", "SA09"}},
+    {23,
+     "17: DMA Source Address High",
+     {"DMD1 (DMA Mode)", "DMD0 (DMA Mode or SA23 in 68k->VDP)", "SA22", "SA21", "SA20", "SA19", "SA18",
+      "SA17"}},
+}};
