@@ -3,9 +3,10 @@
 
 #include "Halvex.h"
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+wxEND_EVENT_TABLE()
 
-    MainFrame::MainFrame(wxWindow* parent, const char* title, int x, int y, int width, int height)
+MainFrame::MainFrame(wxWindow* parent, const char* title, int x, int y, int width, int height)
     : wxFrame(parent, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), STYLE, "frame")
 {
     m_panel = new Halvex(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");

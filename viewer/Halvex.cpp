@@ -13,13 +13,20 @@
 #include <wx/stattext.h>
 #include <wx/valtext.h>
 
-wxBEGIN_EVENT_TABLE(Halvex, wxPanel) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(Halvex, wxPanel)
+    EVT_COMBOBOX    (ID_REGISTER_COMBO, Halvex::OnRegisterSelected)
+    EVT_CHECKLISTBOX(ID_BIT_LIST,       Halvex::OnBitToggled)
+    EVT_BUTTON      (ID_UPDATE_BUTTON,  Halvex::OnUpdate)
+    EVT_TEXT_ENTER  (ID_HEX_INPUT,      Halvex::OnUpdate)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-    namespace
+namespace
 {
-    // The only characters a key press may put into the entry field.
-    const char* const HEX_DIGITS[] = {"a", "b", "c", "d", "e", "f", "A", "B", "C", "D", "E",
-                                      "F", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+// The only characters a key press may put into the entry field.
+const char* const HEX_DIGITS[] = {"a", "b", "c", "d", "e", "f", "A", "B", "C", "D", "E",
+                                  "F", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 } // namespace
 
 Halvex::Halvex(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -106,4 +113,48 @@ void Halvex::RefreshValue()
 
     m_valueText->SetLabel(FormatUpperHex("$%.2x", m_current->m_value));
     m_descriptionText->SetLabel(m_current->GetDescription());
+}
+
+void Halvex::OnRegisterSelected(wxCommandEvent& /*event*/)
+{
+    const int selection = m_registerCombo->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return;
+
+    m_current =
+        static_cast<VDPRegInfo*>(m_registerCombo->GetClientData(static_cast<unsigned int>(selection)));
+    RefreshBitList();
+    RefreshValue();
+}
+
+void Halvex::OnBitToggled(wxCommandEvent& event)
+{
+    const int row = event.GetInt();
+    if (!m_current)
+        return;
+
+    const int bit = 7 - row;
+    const auto mask = static_cast<std::uint8_t>(1u << bit);
+    if (m_bitList->IsChecked(static_cast<unsigned int>(row)))
+        m_current->m_value = static_cast<std::uint8_t>(m_current->m_value | mask);
+    else
+        m_current->m_value = static_cast<std::uint8_t>(m_current->m_value & ~mask);
+    RefreshValue();
+}
+
+void Halvex::OnUpdate(wxCommandEvent& /*event*/)
+{
+    wxString text = m_hexInput->GetValue();
+    long number = 0;
+    text.Trim(true);
+    // Read as strtol reads base 16: a leading part that is a number counts even when more follows,
+    // and text with no digits at all leaves the number at 0.
+    if (!text.empty())
+        text.ToLong(&number, 16);
+
+    m_hexInput->SetValue(wxString());
+    // The low byte, also of a negative number's two's complement: -1 gives 0xFF.
+    m_current->m_value = static_cast<std::uint8_t>(static_cast<unsigned long>(number) & 0xFFu);
+    RefreshBitList();
+    RefreshValue();
 }

@@ -24,6 +24,13 @@ public:
     void RefreshValue();
 
 private:
+    // The user chose a register: it becomes current and shows its own value.
+    void OnRegisterSelected(wxCommandEvent& event);
+    // The user ticked or unticked a row: the row's bit of the current value follows.
+    void OnBitToggled(wxCommandEvent& event);
+    // The Update button or Enter in the entry field: the field's number becomes the current value.
+    void OnUpdate(wxCommandEvent& event);
+
     wxComboBox* m_registerCombo = nullptr;
     wxCheckListBox* m_bitList = nullptr;
     wxStaticText* m_valueText = nullptr;

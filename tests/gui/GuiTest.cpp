@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -38,29 +39,31 @@ template <class Control> Control* FindControl(wxWindow* top, long id)
     return dynamic_cast<Control*>(wxWindow::FindWindowById(id, top));
 }
 
-// Counts releases of keys that reach a window: a release arrives after its press has been handled,
-// so it tells that a key was dealt with even when the key changed nothing.
-class KeyReleaseCounter
+// Counts the events of one type that reach a window, and lets them go on. A key release arrives after
+// its press has been handled, so counting releases tells that a key was dealt with even when it
+// changed nothing; the drop-down events tell that the register list opened or closed.
+template <class Event> class EventCounter
 {
 public:
-    explicit KeyReleaseCounter(wxWindow* window) : m_window(window)
+    EventCounter(wxWindow* window, wxEventTypeTag<Event> type) : m_window(window), m_type(type)
     {
-        m_window->Bind(wxEVT_KEY_UP, &KeyReleaseCounter::OnKeyUp, this);
+        m_window->Bind(m_type, &EventCounter::OnEvent, this);
     }
-    ~KeyReleaseCounter() { m_window->Unbind(wxEVT_KEY_UP, &KeyReleaseCounter::OnKeyUp, this); }
-    KeyReleaseCounter(const KeyReleaseCounter&) = delete;
-    KeyReleaseCounter& operator=(const KeyReleaseCounter&) = delete;
+    ~EventCounter() { m_window->Unbind(m_type, &EventCounter::OnEvent, this); }
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
 
     int Count() const { return m_count; }
 
 private:
-    void OnKeyUp(wxKeyEvent& event)
+    void OnEvent(Event& event)
     {
         ++m_count;
         event.Skip();
     }
 
     wxWindow* m_window;
+    wxEventTypeTag<Event> m_type;
     int m_count = 0;
 };
 } // namespace
@@ -127,7 +130,7 @@ void GuiTest::ClickAt(wxWindow* window, const wxPoint& point)
     static wxPoint lastPoint(-100, -100);
     static auto lastTime = std::chrono::steady_clock::time_point();
     const wxPoint screen = window->ClientToScreen(point);
-    const auto apart = std::chrono::milliseconds(600);
+    const auto apart = std::chrono::milliseconds(450); // GTK's double-click time is 400 ms
     if (std::abs(screen.x - lastPoint.x) < 16 && std::abs(screen.y - lastPoint.y) < 16)
     {
         const auto wait = lastTime + apart - std::chrono::steady_clock::now();
@@ -145,25 +148,180 @@ void GuiTest::ClickAt(wxWindow* window, const wxPoint& point)
 
 void GuiTest::PressInField(int keycode, int modifiers)
 {
-    KeyReleaseCounter releases(HexInput());
+    EventCounter<wxKeyEvent> releases(HexInput(), wxEVT_KEY_UP);
     wxUIActionSimulator sim;
     sim.Char(keycode, modifiers);
     ASSERT_TRUE(WaitFor([&] { return releases.Count() >= 1; })) << "key " << keycode << " never arrived";
 }
 
-void GuiTest::TypeIntoField(const wxString& text)
+void GuiTest::FocusField()
 {
     wxTextCtrl* field = HexInput();
     // The keyboard follows the pointer when no window manager gives focus, so click the field first;
     // a field that has the focus already is left alone, as a click would move its cursor.
-    if (wxWindow::FindFocus() != field)
-    {
-        ClickAt(field, wxPoint(field->GetClientSize().x / 2, field->GetClientSize().y / 2));
-        ASSERT_TRUE(WaitFor([field] { return wxWindow::FindFocus() == field; }));
-    }
+    if (wxWindow::FindFocus() == field)
+        return;
+    ClickAt(field, wxPoint(field->GetClientSize().x / 2, field->GetClientSize().y / 2));
+    ASSERT_TRUE(WaitFor([field] { return wxWindow::FindFocus() == field; }));
+}
+
+void GuiTest::TypeIntoField(const wxString& text)
+{
+    FocusField();
     for (const wxUniChar ch : text)
     {
         const char c = static_cast<char>(ch.GetValue());
         PressInField(c, wxIsupper(c) ? wxMOD_SHIFT : 0);
     }
+}
+
+void GuiTest::ChooseRegister(int index, ChooseBy how)
+{
+    wxComboBox* combo = Combo();
+    const int from = combo->GetSelection();
+    const wxSize size = combo->GetClientSize();
+    const int step = index > from ? WXK_DOWN : WXK_UP;
+    wxUIActionSimulator sim;
+
+    if (how == ChooseBy::Mouse)
+    {
+        EventCounter<wxCommandEvent> opened(combo, wxEVT_COMBOBOX_DROPDOWN);
+        EventCounter<wxCommandEvent> closed(combo, wxEVT_COMBOBOX_CLOSEUP);
+        ClickAt(combo, wxPoint(size.x - 10, size.y / 2));
+        ASSERT_TRUE(WaitFor([&] { return opened.Count() > 0; })) << "the register list did not open";
+        for (int i = 0; i < std::abs(index - from); ++i)
+            sim.Char(step);
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return closed.Count() > 0; })) << "the register list did not close";
+    }
+    else
+    {
+        if (wxWindow::FindFocus() != combo)
+        {
+            ClickAt(combo, wxPoint(size.x / 3, size.y / 2));
+            ASSERT_TRUE(WaitFor([combo] { return wxWindow::FindFocus() == combo; }));
+        }
+        for (int i = 0; i < std::abs(index - from); ++i)
+            sim.Char(step);
+    }
+    // The selection changes in the same dispatch that runs the panel's handler.
+    ASSERT_TRUE(WaitFor([combo, index] { return combo->GetSelection() == index; }))
+        << "register item " << index << " was not chosen";
+}
+
+void GuiTest::ClickRow(int row)
+{
+    wxCheckListBox* list = BitList();
+    const bool wasTicked = list->IsChecked(static_cast<unsigned int>(row));
+    // Find the row on screen: the check box sits at the left end of the row. A row out of view is
+    // scrolled in first; the list scrolls smoothly, over several frames, so then wait until the row
+    // stays in the same place.
+    const int checkBoxX = 10;
+    int top = -1;
+    int bottom = -1;
+    auto findRow = [&]
+    {
+        top = bottom = -1;
+        for (int y = 0; y < list->GetClientSize().y; ++y)
+        {
+            if (list->HitTest(wxPoint(checkBoxX, y)) != row)
+                continue;
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        return top >= 0 && bottom - top >= 18; // rows are some 22 pixels high: wholly in view
+    };
+    if (!findRow())
+    {
+        list->EnsureVisible(row);
+        int lastTop = -1;
+        auto steadySince = std::chrono::steady_clock::now();
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const bool found = findRow();
+                const auto now = std::chrono::steady_clock::now();
+                if (top != lastTop)
+                    steadySince = now;
+                lastTop = top;
+                return found && now - steadySince > std::chrono::milliseconds(60);
+            }))
+            << "row " << row << " is not on screen";
+    }
+
+    ClickAt(list, wxPoint(checkBoxX, (top + bottom) / 2));
+    ASSERT_TRUE(WaitFor([&] { return list->IsChecked(static_cast<unsigned int>(row)) != wasTicked; }))
+        << "row " << row << " did not change its tick";
+}
+
+void GuiTest::ClickUpdate()
+{
+    wxButton* button = UpdateButton();
+    EventCounter<wxCommandEvent> clicks(button, wxEVT_BUTTON);
+    ClickAt(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+    ASSERT_TRUE(WaitFor([&] { return clicks.Count() > 0; })) << "the Update button did not react";
+}
+
+void GuiTest::PasteIntoField(const wxString& text)
+{
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+
+    FocusField();
+    PressInField('v', wxMOD_CONTROL);
+
+    // The field asks for the clipboard's text and inserts it when the answer arrives. Reading the
+    // clipboard here as well waits behind that request, so the field has dealt with the paste once
+    // this read is answered.
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject readBack;
+    wxTheClipboard->GetData(readBack);
+    wxTheClipboard->Close();
+    EXPECT_EQ(readBack.GetText(), text);
+}
+
+void GuiTest::Perform(const UserAction& action)
+{
+    switch (action.kind)
+    {
+    case UserAction::ChooseWithMouse:
+        return ChooseRegister(action.number, ChooseBy::Mouse);
+    case UserAction::ChooseWithKeys:
+        return ChooseRegister(action.number, ChooseBy::Keyboard);
+    case UserAction::ClickRow:
+        return ClickRow(action.number);
+    case UserAction::Type:
+        return TypeIntoField(action.text);
+    case UserAction::PressEnter:
+        FocusField();
+        return PressInField(WXK_RETURN);
+    case UserAction::ClickUpdate:
+        return ClickUpdate();
+    case UserAction::Paste:
+        return PasteIntoField(action.text);
+    }
+}
+
+std::ostream& operator<<(std::ostream& os, const UserAction& action)
+{
+    switch (action.kind)
+    {
+    case UserAction::ChooseWithMouse:
+        return os << "choose item " << action.number << " with the mouse";
+    case UserAction::ChooseWithKeys:
+        return os << "choose item " << action.number << " with the keys";
+    case UserAction::ClickRow:
+        return os << "click row " << action.number;
+    case UserAction::Type:
+        return os << "type \"" << action.text << '"';
+    case UserAction::PressEnter:
+        return os << "press Enter";
+    case UserAction::ClickUpdate:
+        return os << "click Update";
+    case UserAction::Paste:
+        return os << "paste \"" << action.text << '"';
+    }
+    return os;
 }

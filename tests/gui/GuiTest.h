@@ -6,6 +6,9 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
 
 class MainFrame;
 class Halvex;
@@ -17,6 +20,31 @@ class wxButton;
 
 // Yields to the toolkit until the condition holds or the time runs out; true if it held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// One thing a user does to the panel, as the interaction tests describe it.
+struct UserAction
+{
+    enum Kind
+    {
+        ChooseWithMouse, // number: the combo box item
+        ChooseWithKeys,  // number: the combo box item
+        ClickRow,        // number: the bit list row, 0 on top
+        Type,            // text: the keys typed into the entry field
+        PressEnter,      // in the entry field
+        ClickUpdate,
+        Paste // text: pasted into the entry field
+    };
+    UserAction(Kind what, int itemOrRow = 0, std::string keysOrText = {})
+        : kind(what), number(itemOrRow), text(std::move(keysOrText))
+    {
+    }
+
+    Kind kind;
+    int number;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& os, const UserAction& action);
 
 class GuiTest : public testing::Test
 {
@@ -36,14 +64,38 @@ protected:
     // What the bit list shows: 8 characters, '1' for a ticked row, top row first.
     wxString Ticks() const;
 
+    // Gives the entry field the keyboard focus with a click, unless it has it already.
+    void FocusField();
     // Clicks the field and types the text key by key, returning once the field has seen every key
     // released, whether or not it took the character.
     void TypeIntoField(const wxString& text);
     // Presses one key (a character or a WXK_ code) in the field and waits until its release arrives.
     void PressInField(int keycode, int modifiers = 0);
 
+    // Does what the action says through real input and waits until the panel has dealt with it.
+    void Perform(const UserAction& action);
+
     // Left click at a point given in the window's client coordinates.
     void ClickAt(wxWindow* window, const wxPoint& point);
+
+    enum class ChooseBy
+    {
+        Mouse,   // open the list with the arrow button, walk to the item, press Enter
+        Keyboard // focus the combo box and step with the arrow keys
+    };
+    // Chooses an item of the register combo box as a user does, and waits until it is selected.
+    void ChooseRegister(int index, ChooseBy how = ChooseBy::Mouse);
+
+    // Clicks the check box of a bit list row (scrolling it into view first) and waits for its tick to
+    // change.
+    void ClickRow(int row);
+
+    // Clicks the Update button and waits until the click has been handled.
+    void ClickUpdate();
+
+    // Puts the text on the clipboard and pastes it into the field with Ctrl+V, returning once the
+    // field has dealt with the paste, whether or not it took the text.
+    void PasteIntoField(const wxString& text);
 
     MainFrame* m_frame = nullptr;
 };
