@@ -11,10 +11,13 @@ class VDPReg1 final : public VDPRegInfo
 {
 };
 
-// Every other register builds its description from its own value alone.
+// Every other register builds its description from its own value alone: the address and counter
+// registers in AddressDecoders.cpp, the mode registers in ModeDecoders.cpp.
 #define HALVEX_DECODED_REGISTER(cls)                                                                         \
     class cls final : public VDPRegInfo                                                                      \
     {                                                                                                        \
+    public:                                                                                                  \
+        wxString GetDescription() override;                                                                  \
     };
 
 HALVEX_DECODED_REGISTER(VDPReg2)

@@ -6,6 +6,8 @@
 // number, so any run can be replayed.
 #include "GuiTest.h"
 
+#include "VDPRegisterSet.h"
+
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
@@ -105,7 +107,14 @@ protected:
         EXPECT_EQ(ValueText()->GetLabel(), wxString::Format("$%02X", value));
         EXPECT_EQ(Ticks(), ExpectedTicks(value));
         EXPECT_EQ(HexInput()->GetValue(), "");
+
+        // The description is the one the register model gives for that register and value.
+        VDPRegInfo& reference = m_reference[m_current];
+        reference.m_value = value;
+        EXPECT_EQ(DescriptionText()->GetLabel(), reference.GetDescription());
     }
+
+    VDPRegisterSet m_reference;
 
     std::array<std::uint8_t, 20> m_values{};
     int m_current = 0;
