@@ -36,3 +36,11 @@ const VDPRegInfo& VDPRegisterSet::operator[](int index) const
     wxASSERT(index >= 0 && index < COUNT);
     return *m_byIndex[index];
 }
+
+VDPRegInfo* VDPRegisterSet::FindNumber(int number)
+{
+    for (VDPRegInfo* reg : m_byIndex)
+        if (reg->m_number == number)
+            return reg;
+    return nullptr;
+}

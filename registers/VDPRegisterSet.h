@@ -19,6 +19,9 @@ public:
     VDPRegInfo& operator[](int index);
     const VDPRegInfo& operator[](int index) const;
 
+    // The descriptor of a VDP register number, or null for a number the calculator does not know.
+    VDPRegInfo* FindNumber(int number);
+
 private:
 #define VDP_REGISTER(cls, ...) cls m_##cls;
 #include "RegisterTable.def"
