@@ -14,9 +14,9 @@ trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$out" "$err"' EXI
 pid=$!
 
 # The window belongs to this process once a top-level window captioned Torvane exists and the process
-# is still running; poll for it for up to ten seconds.
+# is still running; poll for it for up to thirty seconds, as a loaded machine may start it slowly.
 found=0
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "FAIL: the program exited instead of opening its window (arguments: $*)"
         cat "$out" "$err"

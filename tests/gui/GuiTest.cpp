@@ -18,6 +18,14 @@
 #include <chrono>
 #include <cstdlib>
 
+std::uint8_t StrtolByte(std::string text)
+{
+    while (!text.empty() && std::string(" \t\n\v\f\r").find(text.back()) != std::string::npos)
+        text.pop_back();
+    const long number = std::strtol(text.c_str(), nullptr, 16);
+    return static_cast<std::uint8_t>(static_cast<unsigned long>(number) & 0xFFu);
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

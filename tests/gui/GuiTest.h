@@ -5,6 +5,7 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,10 @@ class wxComboBox;
 class wxStaticText;
 class wxTextCtrl;
 class wxButton;
+
+// The value a text in the entry field stands for, by the C library's own reading: trailing white
+// space removed, then strtol in base 16, keeping the low byte.
+std::uint8_t StrtolByte(std::string text);
 
 // Yields to the toolkit until the condition holds or the time runs out; true if it held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);

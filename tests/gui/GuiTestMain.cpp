@@ -21,6 +21,9 @@ public:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display, so the build can list them anywhere.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
 
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))

@@ -39,16 +39,6 @@ int ActionCountFromEnvironment()
     return text && *text ? std::atoi(text) : 100;
 }
 
-// The value a text in the entry field stands for, by the C library's own reading: trailing white
-// space removed, then strtol in base 16, keeping the low byte.
-std::uint8_t ReferenceValue(std::string text)
-{
-    while (!text.empty() && std::string(" \t\n\v\f\r").find(text.back()) != std::string::npos)
-        text.pop_back();
-    const long number = std::strtol(text.c_str(), nullptr, 16);
-    return static_cast<std::uint8_t>(static_cast<unsigned long>(number) & 0xFFu);
-}
-
 wxString ExpectedTicks(std::uint8_t value)
 {
     wxString ticks;
@@ -87,7 +77,7 @@ protected:
             std::string typed;
             for (int i = pick(2) + 1; i > 0; --i)
                 typed += DIGITS[pick(22)];
-            m_values[static_cast<size_t>(m_current)] = ReferenceValue(typed);
+            m_values[static_cast<size_t>(m_current)] = StrtolByte(typed);
             return {{UserAction::Type, 0, typed}, submit};
         }
         if (roll < 85)
@@ -96,7 +86,7 @@ protected:
             return {submit};
         }
         const char* pasted = PASTES[pick(static_cast<int>(std::size(PASTES)))];
-        m_values[static_cast<size_t>(m_current)] = ReferenceValue(pasted);
+        m_values[static_cast<size_t>(m_current)] = StrtolByte(pasted);
         return {{UserAction::Paste, 0, pasted}, submit};
     }
 
@@ -144,6 +134,8 @@ TEST_F(RandomActions, PanelAlwaysAgreesWithTheReferenceModel)
         ExpectPanelMatchesModel();
         if (HasFailure())
             return;
+        if ((n + 1) % 500 == 0)
+            std::cout << "  " << n + 1 << " actions agree" << std::endl;
     }
 
     // Every register still holds the value the model says, seen by choosing each in turn.
