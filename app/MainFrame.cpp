@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "Halvex.h"
+#include "ScreenPlacement.h"
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
 wxEND_EVENT_TABLE()
@@ -10,6 +11,7 @@ MainFrame::MainFrame(wxWindow* parent, const char* title, int x, int y, int widt
     : wxFrame(parent, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), STYLE, "frame")
 {
     m_panel = new Halvex(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    Centre(wxBOTH);
+    PlaceOnScreen(*this);
+    HoldPlacementWhileFramed(*this);
     Show(true);
 }

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Starts the program on a display of its own, with or without a window manager, and checks the window
+# as the X server sees it (not as the toolkit believes it is): its outer frame 300 x 300 pixels, centred
+# on the screen (on a screen smaller than the window, its top-left corner still on the screen), kept
+# above other windows, not resizable, captioned Torvane, with the window class the desktop entry
+# names; and nothing printed on stdout or stderr.
+# Usage: window_on_desktop.sh PROGRAM DESKTOP_ENTRY WIDTHxHEIGHT openbox|none
+set -u
+program=$1
+desktop_entry=$2
+screen=$3
+window_manager=$4
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+screen_width=${screen%x*}
+screen_height=${screen#*x}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL ($window_manager, $screen): $*"
+    echo "--- program's stdout"; cat "$work/out" 2>/dev/null
+    echo "--- program's stderr"; cat "$work/err" 2>/dev/null
+    exit 1
+}
+
+# A display of this test's own, of the size asked for, that does not reset between clients.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "the virtual display did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+unset WAYLAND_DISPLAY
+
+if [ "$window_manager" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    # The window manager is ready once it announces itself on the root window.
+    for _ in $(seq 1 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+fi
+
+"$program" >"$work/out" 2>"$work/err" &
+pids+=($!)
+window=$("$repo/scripts/wait-for-window" "${pids[-1]}") || fail "the window did not appear"
+
+# The outer frame: the client window's place and size on the root window, plus the decorations the
+# window manager reports (none without a window manager).
+outer_geometry() {
+    local info extents left=0 right=0 top=0 bottom=0
+    info=$(xwininfo -id "$window") || return 1
+    local x y w h
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS)
+    if [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
+        left=${BASH_REMATCH[1]} right=${BASH_REMATCH[2]} top=${BASH_REMATCH[3]} bottom=${BASH_REMATCH[4]}
+    fi
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+expected_x=$(((screen_width - 300) / 2))
+expected_y=$(((screen_height - 300) / 2))
+((expected_x < 0)) && expected_x=0
+((expected_y < 0)) && expected_y=0
+near() { local d=$(($1 - $2)); ((d >= -2 && d <= 2)); }
+placed() {
+    read -r x y w h <<<"$(outer_geometry)"
+    [ "$w" = 300 ] && [ "$h" = 300 ] && near "$x" "$expected_x" && near "$y" "$expected_y"
+}
+# The window manager frames and places the window in several steps: wait until it settles where it
+# belongs, then make sure it stays there.
+for _ in $(seq 1 100); do placed && break; sleep 0.05; done
+sleep 0.5
+read -r x y w h <<<"$(outer_geometry)"
+[ "$w" = 300 ] && [ "$h" = 300 ] || fail "outer size ${w} x ${h}, expected 300 x 300"
+near "$x" "$expected_x" && near "$y" "$expected_y" ||
+    fail "outer frame at ($x, $y), expected ($expected_x, $expected_y) within 2 pixels"
+((x >= 0 && y >= 0)) || fail "top-left corner ($x, $y) is off the screen"
+
+props=$(xprop -id "$window" _NET_WM_STATE WM_NORMAL_HINTS WM_CLASS _NET_WM_NAME WM_NAME)
+grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "not kept above other windows: $props"
+min=$(awk -F': ' '/minimum size/ {print $2}' <<<"$props")
+max=$(awk -F': ' '/maximum size/ {print $2}' <<<"$props")
+[ -n "$min" ] && [ "$min" = "$max" ] || fail "resizable: minimum size '$min', maximum size '$max'"
+grep -q '^_NET_WM_NAME(UTF8_STRING) = "Torvane"$' <<<"$props" || fail "title is not Torvane: $props"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"
+grep -q "^WM_CLASS(STRING) = .*\"$wm_class\"" <<<"$props" ||
+    fail "WM_CLASS does not name the desktop entry's StartupWMClass '$wm_class': $props"
+
+# Give a late warning time to appear before reading the output.
+sleep 0.5
+[ -s "$work/out" ] || [ -s "$work/err" ] && fail "the program printed something"
+echo "PASS ($window_manager, $screen): outer frame 300 x 300 at ($x, $y), kept above, fixed size, silent"
