@@ -15,8 +15,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 std::uint8_t StrtolByte(std::string text)
 {
@@ -24,6 +26,14 @@ std::uint8_t StrtolByte(std::string text)
         text.pop_back();
     const long number = std::strtol(text.c_str(), nullptr, 16);
     return static_cast<std::uint8_t>(static_cast<unsigned long>(number) & 0xFFu);
+}
+
+wxString ExpectedTicks(std::uint8_t value)
+{
+    wxString ticks;
+    for (int bit = 7; bit >= 0; --bit)
+        ticks += ((value >> bit) & 1) ? '1' : '0';
+    return ticks;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
@@ -288,6 +298,29 @@ void GuiTest::PasteIntoField(const wxString& text)
     wxTheClipboard->GetData(readBack);
     wxTheClipboard->Close();
     EXPECT_EQ(readBack.GetText(), text);
+}
+
+bool GuiTest::PastesAreFiltered()
+{
+    static std::optional<bool> filtered;
+    if (!filtered)
+    {
+        PasteIntoField("-1");
+        const wxString took = HexInput()->GetValue();
+        EXPECT_TRUE(took == "-1" || took == "1") << "pasting -1 left " << testing::PrintToString(took);
+        filtered = took == "1";
+        HexInput()->ChangeValue(wxString());
+    }
+    return *filtered;
+}
+
+wxString GuiTest::FieldAfterPaste(const wxString& text)
+{
+    wxString inserted;
+    for (const wxUniChar c : text)
+        if (!PastesAreFiltered() || (c.IsAscii() && std::isxdigit(static_cast<unsigned char>(c.GetValue()))))
+            inserted += c;
+    return inserted.length() <= 2 ? inserted : wxString();
 }
 
 void GuiTest::Perform(const UserAction& action)

@@ -1,6 +1,8 @@
 // A fixture that opens the real main frame and helpers that act on it through real input events.
 #pragma once
 
+#include "WxStringPrinter.h"
+
 #include <gtest/gtest.h>
 #include <wx/string.h>
 #include <wx/window.h>
@@ -22,6 +24,9 @@ class wxButton;
 // The value a text in the entry field stands for, by the C library's own reading: trailing white
 // space removed, then strtol in base 16, keeping the low byte.
 std::uint8_t StrtolByte(std::string text);
+
+// What the bit list shows for a value: 8 characters, '1' for a ticked row, bit 7 first.
+wxString ExpectedTicks(std::uint8_t value);
 
 // Yields to the toolkit until the condition holds or the time runs out; true if it held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
@@ -101,6 +106,14 @@ protected:
     // Puts the text on the clipboard and pastes it into the field with Ctrl+V, returning once the
     // field has dealt with the paste, whether or not it took the text.
     void PasteIntoField(const wxString& text);
+
+    // Whether the running toolkit passes pasted text through the field's validator, which keeps only
+    // the allowed characters (wxWidgets 3.2.8 does; 3.2.2 pastes the text as it is). Found out once,
+    // by pasting into the real field.
+    bool PastesAreFiltered();
+    // What the empty field holds after pasting the text: the text as the toolkit lets it through,
+    // inserted whole when it fits in two characters, otherwise nothing.
+    wxString FieldAfterPaste(const wxString& text);
 
     MainFrame* m_frame = nullptr;
 };

@@ -30,10 +30,6 @@ UserAction Type(const char* keys)
 {
     return {UserAction::Type, 0, keys};
 }
-UserAction Paste(const char* text)
-{
-    return {UserAction::Paste, 0, text};
-}
 const UserAction ENTER{UserAction::PressEnter};
 const UserAction UPDATE{UserAction::ClickUpdate};
 
@@ -103,19 +99,58 @@ const InteractionCase INTERACTION_CASES[] = {
      "$80",
      "10000000",
      ""},
-    {"PastedMinusOneIsAllOnes", {Paste("-1"), UPDATE}, 0, "$FF", "11111111", ""},
-    {"PastedLeadingBlankIsSkipped", {Paste(" 7"), ENTER}, 0, "$07", "00000111", ""},
-    {"PastedTrailingBlankIsTrimmed", {Paste("7 "), UPDATE}, 0, "$07", "00000111", ""},
-    {"PastedTextWithoutDigitsIsZero", {Click(0), Paste("x7"), UPDATE}, 0, "$00", "00000000", ""},
-    {"PastedPrefixAloneIsZero", {Click(0), Paste("0x"), UPDATE}, 0, "$00", "00000000", ""},
-    {"PastedNegativeDigitIsItsLowByte", {Paste("-f"), UPDATE}, 0, "$F1", "11110001", ""},
-    {"PastedDigitThenJunkKeepsTheDigit", {Paste("7g"), UPDATE}, 0, "$07", "00000111", ""},
-    {"PasteLongerThanTheFieldInsertsNothing", {Paste("123"), UPDATE}, 0, "$00", "00000000", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Interaction, testing::ValuesIn(INTERACTION_CASES),
                          [](const testing::TestParamInfo<InteractionCase>& param)
                          { return param.param.name; });
+
+// A paste into the entry field, then Enter or Update. Toolkits differ in what a paste puts into the
+// field: wxWidgets 3.2.2 inserts the text as it is, 3.2.8 only its allowed characters.
+struct PasteCase
+{
+    const char* name;
+    const char* pasted;
+    UserAction submit;
+    const char* value;         // where the text is pasted as it is
+    const char* valueFiltered; // where only the allowed characters are pasted
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Pasting : public GuiTest, public testing::WithParamInterface<PasteCase>
+{
+};
+
+TEST_P(Pasting, SetsTheValueOfWhatTheFieldTook)
+{
+    // Bit 7 is set first, so that a paste giving zero shows as a change.
+    ASSERT_NO_FATAL_FAILURE(ClickRow(0));
+    const bool filtered = PastesAreFiltered();
+    ASSERT_NO_FATAL_FAILURE(PasteIntoField(GetParam().pasted));
+    ASSERT_NO_FATAL_FAILURE(Perform(GetParam().submit));
+    const wxString value = filtered ? GetParam().valueFiltered : GetParam().value;
+    EXPECT_EQ(ValueText()->GetLabel(), value);
+    EXPECT_EQ(Ticks(), ExpectedTicks(StrtolByte(value.Mid(1).utf8_string())));
+    EXPECT_EQ(HexInput()->GetValue(), "");
+}
+
+const PasteCase PASTE_CASES[] = {
+    {"MinusOneIsAllOnes", "-1", UPDATE, "$FF", "$01"},
+    {"LeadingBlankIsSkipped", " 7", ENTER, "$07", "$07"},
+    {"TrailingBlankIsTrimmed", "7 ", UPDATE, "$07", "$07"},
+    {"TextWithoutDigitsIsZero", "x7", UPDATE, "$00", "$07"},
+    {"PrefixAloneIsZero", "0x", UPDATE, "$00", "$00"},
+    {"NegativeDigitIsItsLowByte", "-f", UPDATE, "$F1", "$0F"},
+    {"DigitThenJunkKeepsTheDigit", "7g", UPDATE, "$07", "$07"},
+    {"TextLongerThanTheFieldInsertsNothing", "123", UPDATE, "$00", "$00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pasting, testing::ValuesIn(PASTE_CASES),
+                         [](const testing::TestParamInfo<PasteCase>& param) { return param.param.name; });
 
 TEST_F(GuiTest, EveryRegisterShowsItsOwnRowsAndStartsAtZero)
 {

@@ -26,13 +26,12 @@ class NastyPaste : public GuiTest, public testing::WithParamInterface<NastyText>
 TEST_P(NastyPaste, GivesTheStrtolValueOfWhatTheFieldTook)
 {
     const wxString pasted = wxString::FromUTF8(GetParam().utf8);
+    const wxString expected = FieldAfterPaste(pasted);
     ASSERT_NO_FATAL_FAILURE(PasteIntoField(pasted));
     const wxString took = HexInput()->GetValue();
-    // The field takes the text whole, or nothing when it is longer than two characters.
-    if (pasted.length() <= 2)
-        EXPECT_EQ(took, pasted);
-    else
-        EXPECT_EQ(took, "");
+    // The field takes the text (as the toolkit lets it through) whole, or nothing when it is longer
+    // than two characters.
+    EXPECT_EQ(took, expected);
 
     ASSERT_NO_FATAL_FAILURE(ClickUpdate());
     EXPECT_EQ(ValueText()->GetLabel(), wxString::Format("$%02X", StrtolByte(took.utf8_string())));

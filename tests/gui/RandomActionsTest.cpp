@@ -39,14 +39,6 @@ int ActionCountFromEnvironment()
     return text && *text ? std::atoi(text) : 100;
 }
 
-wxString ExpectedTicks(std::uint8_t value)
-{
-    wxString ticks;
-    for (int bit = 7; bit >= 0; --bit)
-        ticks += ((value >> bit) & 1) ? '1' : '0';
-    return ticks;
-}
-
 class RandomActions : public GuiTest
 {
 protected:
@@ -86,7 +78,7 @@ protected:
             return {submit};
         }
         const char* pasted = PASTES[pick(static_cast<int>(std::size(PASTES)))];
-        m_values[static_cast<size_t>(m_current)] = StrtolByte(pasted);
+        m_values[static_cast<size_t>(m_current)] = StrtolByte(FieldAfterPaste(pasted).utf8_string());
         return {{UserAction::Paste, 0, pasted}, submit};
     }
 

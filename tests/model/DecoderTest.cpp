@@ -1,5 +1,6 @@
 // What each register's description says for a value, and properties every description keeps.
 #include "VDPRegisterSet.h"
+#include "WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The register descriptor on its own: captions, the base description and independence of values.
 #include "AssertCatcher.h"
 #include "VDPRegisters.h"
+#include "WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,11 @@ TEST(VDPRegInfo, ValuesAreIndependent)
     EXPECT_EQ(first.m_description, "");
     EXPECT_EQ(second.m_description, "");
 }
+// Failure messages show the toolkit's strings as quoted text with escapes, not as character codes.
+TEST(WxStringPrinter, PrintsQuotedTextWithEscapes)
+{
+    EXPECT_EQ(testing::PrintToString(wxString("Display width: 40 cells\nx")), "\"Display width: 40 cells\\nx\"");
+    EXPECT_EQ(testing::PrintToString(wxString::FromUTF8("\xc3\xa9")), "\"\\xC3\\xA9\"\n    As Text: \"\xc3\xa9\"");
+}
 } // namespace
+
