@@ -1,7 +1,7 @@
 // The command-line decoder: register values in, the calculator's own texts out.
 #include "DecodeCommand.h"
 
-#include "HexFormat.h"
+#include "NumberText.h"
 #include "VDPRegisterSet.h"
 
 #include <cctype>
@@ -14,7 +14,6 @@
 namespace
 {
 constexpr int TABLE_SIZE = 24; // an initialisation table has one byte per register number 0 to 23
-const char* const KNOWN_REGISTERS = "00-05, 07, 0A-0D or 0F-17";
 
 const char* const USAGE = "Usage: vdpdecode REGISTER VALUE\n"
                           "       vdpdecode --table BYTES...\n"
@@ -82,7 +81,7 @@ void WriteBlock(VDPRegInfo& reg, int value, std::ostream& out)
 {
     reg.m_value = static_cast<std::uint8_t>(value);
     out << reg.GetComboLabel().ToStdString() << '\n'
-        << FormatUpperHex("$%.2x", reg.m_value).ToStdString() << '\n';
+        << '$' << HexText(reg.m_value, 2).ToStdString() << '\n';
     const wxString description = reg.GetDescription();
     if (!description.empty())
         out << description.ToStdString() << '\n';
@@ -106,7 +105,8 @@ int DecodeOne(const std::vector<std::string>& args, std::ostream& out, std::ostr
     VDPRegInfo* reg = number ? registers.FindNumber(*number) : nullptr;
     if (!reg)
         return Fail(err, "register '" + args[0] +
-                             "' (argument 1): expected a register number in hexadecimal, " + KNOWN_REGISTERS);
+                             "' (argument 1): expected a register number in hexadecimal, " +
+                             registers.DescribeKnownNumbers().ToStdString());
 
     const std::optional<int> value = ParseHex(args[1], 0xFF);
     if (!value)

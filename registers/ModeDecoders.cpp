@@ -2,19 +2,13 @@
 // width, plane size, window position, and the high DMA source bits with the DMA mode.
 // Texts are the toolkit's native wide literals (wxS), and each description is rebuilt in place, so
 // building one converts nothing and reuses the description's storage.
-#include "HexFormat.h"
+#include "Decoding.h"
 #include "VDPRegisters.h"
 
 #include <algorithm>
 
 namespace
 {
-// The value of the field of `width` bits that starts at bit `low`.
-unsigned int Field(std::uint8_t value, int low, int width)
-{
-    return (value >> low) & ((1u << width) - 1u);
-}
-
 // Registers 17 and 18: bits 4..0 count window units of `unitSize` cells or lines; bit 7 puts the
 // window after that point instead of before it. The shown edge is one unit count times the unit
 // size, less one, and never below 0.
@@ -94,8 +88,7 @@ wxString VDPReg18::GetDescription()
 // a transfer from 68k memory leaves bit 6 to the source address.
 wxString VDPReg23::GetDescription()
 {
-    m_description = wxS("DMA source address high: $");
-    AppendUpperHex(m_description, "%.2x", Field(m_value, 0, 6));
+    DescribeHex(m_description, wxS("DMA source address high: $"), Field(m_value, 0, 6), 2);
     m_description += wxS("\nDMA Mode: ");
     if (!Field(m_value, 7, 1))
         m_description += wxS("68k->VDP Transfert DMD0=SA23");

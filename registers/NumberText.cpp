@@ -1,35 +1,43 @@
-// Number formatting shared by the captions and the decoders.
-#include "HexFormat.h"
+// Numbers as the calculator shows them: hexadecimal in capitals with a fixed number of digits, and
+// decimal.
+#include "NumberText.h"
 
-#include <cctype>
-#include <cstdio>
+// Digits are written into a small buffer from the right and appended at once: a number is plain
+// ASCII, and appending it whole is far cheaper than formatting through the toolkit's wide strings.
 
-// Numbers are formatted into a byte buffer and widened once: several times faster than formatting
-// into the toolkit's wide string, and a number is plain ASCII either way.
-
-void AppendUpperHex(wxString& text, const char* format, unsigned int n)
+void AppendHex(wxString& text, unsigned int n, int digits)
 {
-    char digits[32];
-    // Every caller passes a literal format for one unsigned number.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(digits, sizeof digits, format, n);
-#pragma GCC diagnostic pop
-    for (const char* c = digits; *c; ++c)
-        text += static_cast<wxChar>(std::toupper(static_cast<unsigned char>(*c)));
+    wxChar buffer[16];
+    wxChar* const end = buffer + 16;
+    wxChar* first = end;
+    do
+    {
+        *--first = wxS("0123456789ABCDEF")[n & 0xFu];
+        n >>= 4;
+    } while (n != 0 || end - first < digits);
+    text.append(first, static_cast<size_t>(end - first));
 }
 
 void AppendDecimal(wxString& text, int n)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", n);
-    for (const char* c = digits; *c; ++c)
-        text += static_cast<wxChar>(*c);
+    wxChar buffer[16];
+    wxChar* const end = buffer + 16;
+    wxChar* first = end;
+    // Work on the magnitude as unsigned, so that the most negative int has one too.
+    unsigned int magnitude = n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
+    do
+    {
+        *--first = static_cast<wxChar>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (n < 0)
+        *--first = '-';
+    text.append(first, static_cast<size_t>(end - first));
 }
 
-wxString FormatUpperHex(const char* format, unsigned int n)
+wxString HexText(unsigned int n, int digits)
 {
     wxString text;
-    AppendUpperHex(text, format, n);
+    AppendHex(text, n, digits);
     return text;
 }

@@ -1,15 +1,15 @@
-// Number formatting shared by the captions and the decoders.
+// Numbers as the calculator shows them: hexadecimal in capitals with a fixed number of digits, and
+// decimal.
 #pragma once
 
 #include <wx/string.h>
 
-// Appends n formatted with a printf-style hexadecimal format such as "$%.4x", upper-cased, so the
-// digits a to f show as capitals. Only the formatted number goes through here, never the text
-// around it, which keeps its own case.
-void AppendUpperHex(wxString& text, const char* format, unsigned int n);
+// Appends n in capital hexadecimal with at least `digits` digits, zeros in front: what printf's
+// "%.4x" gives, upper-cased. Only the number is written here, never the text around it.
+void AppendHex(wxString& text, unsigned int n, int digits);
 
-// Appends n formatted in decimal with "%d".
+// Appends n in decimal, as printf's "%d" gives it.
 void AppendDecimal(wxString& text, int n);
 
-// The same as a new string.
-wxString FormatUpperHex(const char* format, unsigned int n);
+// n in capital hexadecimal with at least `digits` digits, as a new string.
+wxString HexText(unsigned int n, int digits);

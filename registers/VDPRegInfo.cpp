@@ -1,7 +1,7 @@
 // One VDP register as the calculator shows it: number, title, bit captions and current value.
 #include "VDPRegInfo.h"
 
-#include "HexFormat.h"
+#include "NumberText.h"
 
 #include <wx/debug.h>
 
@@ -12,11 +12,15 @@ wxString VDPRegInfo::GetDescription()
 
 wxString VDPRegInfo::GetComboLabel() const
 {
-    return FormatUpperHex("%.2x: ", static_cast<unsigned int>(m_number)) + m_name;
+    wxString label;
+    AppendHex(label, static_cast<unsigned int>(m_number), 2);
+    return label + wxS(": ") + m_name;
 }
 
 wxString VDPRegInfo::GetBitLabel(int bit) const
 {
     wxCHECK_MSG(bit >= 0 && bit < 8, wxString(), "a register has bits 0 to 7 only");
-    return FormatUpperHex("$%.2x: ", static_cast<unsigned int>(bit)) + m_bitLabels[bit];
+    wxString label = wxS("$");
+    AppendHex(label, static_cast<unsigned int>(bit), 2);
+    return label + wxS(": ") + m_bitLabels[bit];
 }

@@ -6,7 +6,13 @@
 class VDPRegisterSet final
 {
 public:
-    static constexpr int COUNT = 20;
+    // How many registers the table lists.
+    static constexpr int COUNT =
+#define VDP_REGISTER(...) 1 +
+#include "RegisterTable.def"
+#undef VDP_REGISTER
+        0;
+    static_assert(COUNT == 20, "the calculator knows twenty VDP registers");
 
     // Creates every descriptor and gives it its number, title and bit captions; every value starts at 0.
     VDPRegisterSet();
@@ -21,6 +27,9 @@ public:
 
     // The descriptor of a VDP register number, or null for a number the calculator does not know.
     VDPRegInfo* FindNumber(int number);
+
+    // The known register numbers as ranges in capital hexadecimal: "00-05, 07, 0A-0D or 0F-17".
+    wxString DescribeKnownNumbers() const;
 
 private:
 #define VDP_REGISTER(cls, ...) cls m_##cls;

@@ -2,7 +2,7 @@
 #include "Halvex.h"
 
 #include "ControlIds.h"
-#include "HexFormat.h"
+#include "NumberText.h"
 #include "HexaTextBox.h"
 
 #include <wx/button.h>
@@ -90,6 +90,8 @@ Halvex::Halvex(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
 
 void Halvex::RefreshBitList()
 {
+    // Only during construction, before the combo box is filled, is there no current register; the
+    // check keeps both display operations safe to call at any time.
     if (!m_current)
         return;
 
@@ -104,6 +106,7 @@ void Halvex::RefreshBitList()
 
 void Halvex::RefreshValue()
 {
+    // As in RefreshBitList: no current register only while the constructor runs.
     if (!m_current)
     {
         m_valueText->SetLabel("$00");
@@ -111,7 +114,7 @@ void Halvex::RefreshValue()
         return;
     }
 
-    m_valueText->SetLabel(FormatUpperHex("$%.2x", m_current->m_value));
+    m_valueText->SetLabel(wxS("$") + HexText(m_current->m_value, 2));
     m_descriptionText->SetLabel(m_current->GetDescription());
 }
 
@@ -130,6 +133,7 @@ void Halvex::OnRegisterSelected(wxCommandEvent& /*event*/)
 void Halvex::OnBitToggled(wxCommandEvent& event)
 {
     const int row = event.GetInt();
+    // Never true once the panel is built; kept so that a toggle can never write through null.
     if (!m_current)
         return;
 
@@ -148,7 +152,10 @@ void Halvex::OnUpdate(wxCommandEvent& /*event*/)
     long number = 0;
     text.Trim(true);
     // Read as strtol reads base 16: a leading part that is a number counts even when more follows,
-    // and text with no digits at all leaves the number at 0.
+    // and text with no digits at all leaves the number at 0. This relies on ToLong storing what
+    // strtol read even when it reports failure for the rest of the text: the toolkit's documentation
+    // promises the value only on success, but its implementation (3.2) stores it either way, and the
+    // tests pin that reading.
     if (!text.empty())
         text.ToLong(&number, 16);
 
