@@ -5,7 +5,7 @@
 
 bool HalvexApp::OnInit()
 {
-    auto* frame = new MainFrame(nullptr, "Torvane", 50, 50, 300, 300);
+    MainFrame* frame = OpenMainFrame();
     SetTopWindow(frame);
     return true;
 }

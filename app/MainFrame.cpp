@@ -4,6 +4,7 @@
 #include "Halvex.h"
 #include "ScreenPlacement.h"
 
+// Empty on purpose: see the header.
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
@@ -14,4 +15,9 @@ MainFrame::MainFrame(wxWindow* parent, const char* title, int x, int y, int widt
     PlaceOnScreen(*this);
     HoldPlacementWhileFramed(*this);
     Show(true);
+}
+
+MainFrame* OpenMainFrame()
+{
+    return new MainFrame(nullptr, "Torvane", 50, 50, 300, 300);
 }

@@ -17,7 +17,15 @@ public:
     ~MainFrame() override = default;
 
 private:
+    // Kept although nothing reads it: the frame refers to its panel, which the toolkit owns and
+    // destroys with the frame.
     Halvex* m_panel = nullptr;
 
+    // Empty on purpose: the frame handles no event of its own, and the table keeps the frame's place
+    // in the chain of event tables explicit.
     wxDECLARE_EVENT_TABLE();
 };
+
+// Creates the frame as the program opens it at start-up: no parent, captioned "Torvane", asked for
+// at (50, 50) with 300 x 300 pixels; it centres itself and shows itself.
+MainFrame* OpenMainFrame();

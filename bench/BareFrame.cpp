@@ -1,5 +1,7 @@
 // The toolkit's floor for comparison: a frame of the same size and style as the calculator's, holding
 // an empty panel and nothing else.
+#include "MainFrame.h"
+
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -9,10 +11,8 @@ class BareApp final : public wxApp
 public:
     bool OnInit() override
     {
-        const long style =
-            wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxSTAY_ON_TOP | wxCLIP_CHILDREN;
-        auto* frame =
-            new wxFrame(nullptr, wxID_ANY, "Bare", wxPoint(50, 50), wxSize(300, 300), style, "frame");
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Bare", wxPoint(50, 50), wxSize(300, 300),
+                                  MainFrame::STYLE, "frame");
         new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
         frame->Centre(wxBOTH);
         frame->Show(true);

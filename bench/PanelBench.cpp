@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv))
         return 1;
     wxTheApp->CallOnInit();
-    g_frame = new MainFrame(nullptr, "Torvane", 50, 50, 300, 300);
+    g_frame = OpenMainFrame();
     while (!g_frame->IsShownOnScreen())
         wxYield();
 

@@ -88,7 +88,7 @@ private:
 
 void GuiTest::SetUp()
 {
-    m_frame = new MainFrame(nullptr, "Torvane", 50, 50, 300, 300);
+    m_frame = OpenMainFrame();
     ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen() && HexInput()->IsShownOnScreen(); }));
 }
 

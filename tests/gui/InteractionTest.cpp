@@ -206,7 +206,7 @@ public:
 TEST(PanelConstruction, RaisesNoEventThatThePanelHandles)
 {
     HandledEventCounter counter;
-    auto* frame = new MainFrame(nullptr, "Torvane", 50, 50, 300, 300);
+    auto* frame = OpenMainFrame();
     ASSERT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }));
     EXPECT_EQ(counter.m_count, 0);
     frame->Destroy();
