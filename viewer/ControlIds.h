@@ -1,4 +1,5 @@
-// Window ids of the panel's controls, by which its event table dispatches.
+// Window ids of the panel's controls. The event table dispatches by the first four; the description
+// text's id only names it (it raises no event the panel handles).
 #pragma once
 
 enum

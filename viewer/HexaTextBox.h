@@ -1,4 +1,5 @@
-// The two-character hexadecimal entry field.
+// The entry field's class: a single-line text control that reports Enter. What it accepts (hex digits,
+// two at most) is set by the panel through its validator and maximum length.
 #pragma once
 
 #include <wx/textctrl.h>
