@@ -5,6 +5,7 @@
 set -u
 program=$1
 shift
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 
 out=$(mktemp)
 err=$(mktemp)
@@ -13,23 +14,9 @@ trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$out" "$err"' EXI
 "$program" "$@" >"$out" 2>"$err" &
 pid=$!
 
-# The window belongs to this process once a top-level window captioned Torvane exists and the process
-# is still running; poll for it for up to thirty seconds, as a loaded machine may start it slowly.
-found=0
-for _ in $(seq 1 600); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: the program exited instead of opening its window (arguments: $*)"
-        cat "$out" "$err"
-        exit 1
-    fi
-    if xwininfo -root -tree | grep -q '"Torvane": ("halvex"'; then
-        found=1
-        break
-    fi
-    sleep 0.05
-done
-if [ "$found" != 1 ]; then
-    echo "FAIL: no window captioned Torvane appeared (arguments: $*)"
+if ! "$repo/scripts/wait-for-window" "$pid" >/dev/null; then
+    echo "FAIL: no window captioned Torvane (arguments: $*)"
+    cat "$out" "$err"
     exit 1
 fi
 
