@@ -1,0 +1,274 @@
+// A whole VDP register set, registers 0 to 23, read as the hardware reads it. Register numbers in the
+// comments are hexadecimal, as the window shows them (R0C is register 12).
+#include "VDPSetup.h"
+
+#include <algorithm>
+
+namespace
+{
+// The register that holds a table's base address.
+int BaseRegister(VDPSetup::Table table)
+{
+    switch (table)
+    {
+    case VDPSetup::Table::PlaneA:
+        return 0x02;
+    case VDPSetup::Table::PlaneB:
+        return 0x04;
+    case VDPSetup::Table::Window:
+        return 0x03;
+    case VDPSetup::Table::Sprites:
+        return 0x05;
+    case VDPSetup::Table::HScroll:
+        return 0x0D;
+    }
+    return 0;
+}
+
+// R10's size codes: 0 = 32 cells, 1 = 64, 3 = 128; 2 is invalid.
+int PlaneCells(unsigned int code)
+{
+    static const int CELLS[] = {32, 64, 0, 128};
+    return CELLS[code & 3u];
+}
+} // namespace
+
+bool VDPSetup::IsMode5() const
+{
+    return Bit(0x01, 2);
+}
+
+int VDPSetup::WidthCells() const
+{
+    return IsH40() ? 40 : 32;
+}
+
+int VDPSetup::HeightRows() const
+{
+    return Bit(0x01, 3) ? 30 : 28;
+}
+
+bool VDPSetup::WindowShown() const
+{
+    return (Byte(0x11) & 0x9Fu) != 0 || (Byte(0x12) & 0x9Fu) != 0;
+}
+
+int VDPSetup::PlaneWidthCells() const
+{
+    return PlaneCells(Byte(0x10));
+}
+
+int VDPSetup::PlaneHeightCells() const
+{
+    return PlaneCells(Byte(0x10) >> 4);
+}
+
+bool VDPSetup::PlaneSizeValid() const
+{
+    const int width = PlaneWidthCells();
+    const int height = PlaneHeightCells();
+    return width != 0 && height != 0 && width * height <= 4096;
+}
+
+std::vector<VDPSetup::Area> VDPSetup::Layout() const
+{
+    std::vector<Area> areas;
+    if (!IsMode5())
+        return areas;
+
+    const bool h40 = IsH40();
+    // A plane's name table holds two bytes a cell; an invalid size is taken as 8 KB.
+    const unsigned int planeSize =
+        PlaneSizeValid() ? static_cast<unsigned int>(PlaneWidthCells() * PlaneHeightCells() * 2) : 0x2000u;
+    // R0B bits 1..0: whole screen (one entry), eight-line strips (the first eight lines' entries) or
+    // every line: four bytes a line.
+    const unsigned int hscrollSizes[] = {4u, 0x20u, static_cast<unsigned int>(HeightRows() * 8 * 4),
+                                         static_cast<unsigned int>(HeightRows() * 8 * 4)};
+
+    areas.push_back({Table::PlaneA, (Byte(0x02) & 0x38u) << 10, planeSize});
+    areas.push_back({Table::PlaneB, (Byte(0x04) & 0x07u) << 13, planeSize});
+    if (WindowShown())
+        areas.push_back({Table::Window, (Byte(0x03) & (h40 ? 0x3Cu : 0x3Eu)) << 10, h40 ? 0x1000u : 0x800u});
+    areas.push_back({Table::Sprites, (Byte(0x05) & (h40 ? 0x7Eu : 0x7Fu)) << 9, h40 ? 0x280u : 0x200u});
+    areas.push_back({Table::HScroll, (Byte(0x0D) & 0x3Fu) << 10, hscrollSizes[Byte(0x0B) & 3u]});
+
+    std::stable_sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.start < b.start; });
+    return areas;
+}
+
+std::vector<VDPSetup::Overlap> VDPSetup::Overlaps() const
+{
+    const std::vector<Area> areas = Layout();
+    std::vector<Overlap> overlaps;
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j)
+        {
+            const unsigned int start = std::max(areas[i].start, areas[j].start);
+            const unsigned int end = std::min(areas[i].End(), areas[j].End());
+            if (start <= end)
+                overlaps.push_back({areas[i].table, areas[j].table, start, end});
+        }
+    return overlaps;
+}
+
+VDPSetup::Dma VDPSetup::DmaSetup() const
+{
+    // R14:R13 count the transfer; R17 bits 7..6 pick the mode, bit 6 being source bit 23 of a
+    // transfer from memory.
+    const unsigned int length = Byte(0x14) << 8 | Byte(0x13);
+    if (!Bit(0x17, 7))
+        return {DmaMode::FromMemory, (Byte(0x17) & 0x7Fu) << 17 | Byte(0x16) << 9 | Byte(0x15) << 1, length};
+    if (!Bit(0x17, 6))
+        return {DmaMode::Fill, 0, length};
+    return {DmaMode::Copy, Byte(0x16) << 8 | Byte(0x15), length};
+}
+
+VDPSetup::Level VDPSetup::LevelOf(Finding finding)
+{
+    switch (finding)
+    {
+    case Finding::PlaneSizeInvalid:
+    case Finding::TablesOverlap:
+    case Finding::TablePastEnd:
+        return Level::Error;
+    case Finding::WindowStart:
+    case Finding::HintEveryLine:
+    case Finding::IgnoredAddressBits:
+    case Finding::V30PalOnly:
+    case Finding::DisplayOff:
+    case Finding::DmaDisabled:
+        return Level::Note;
+    case Finding::WidthBitsDisagree:
+    case Finding::InterlaceProhibited:
+    case Finding::HScrollProhibited:
+    case Finding::WindowFullScreen:
+    case Finding::AutoIncrementZero:
+    case Finding::PaletteSelectClear:
+    case Finding::Mode4:
+    case Finding::DmaCrosses128K:
+    case Finding::WriteToUnknownRegister:
+        return Level::Warning;
+    }
+    return Level::Note;
+}
+
+std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknownWrites) const
+{
+    std::vector<Report> reports;
+    auto report = [&reports](Finding finding, std::vector<int> registers) -> Report&
+    {
+        reports.push_back({finding, std::move(registers)});
+        return reports.back();
+    };
+    const bool h40 = IsH40();
+
+    // R10: a size code of 2, or more than 4096 cells.
+    if (!PlaneSizeValid())
+        report(Finding::PlaneSizeInvalid, {0x10});
+    for (const Overlap& overlap : Overlaps())
+    {
+        Report& r = report(Finding::TablesOverlap, {BaseRegister(overlap.first), BaseRegister(overlap.second)});
+        r.table = overlap.first;
+        r.otherTable = overlap.second;
+        r.number = overlap.start;
+        r.end = overlap.end;
+    }
+    for (const Area& area : Layout())
+        if (area.End() > 0xFFFFu)
+        {
+            Report& r = report(Finding::TablePastEnd, {BaseRegister(area.table)});
+            r.table = area.table;
+            r.number = area.start;
+            r.end = area.End();
+        }
+
+    // R0C: RS0 (bit 7) and RS1 (bit 0) must agree; LSM1..0 = 10 is prohibited.
+    if (Bit(0x0C, 7) != Bit(0x0C, 0))
+        report(Finding::WidthBitsDisagree, {0x0C});
+    if ((Byte(0x0C) >> 1 & 3u) == 2u)
+        report(Finding::InterlaceProhibited, {0x0C});
+    // R0B: HSCR/LSCR = 01 is prohibited.
+    if ((Byte(0x0B) & 3u) == 1u)
+        report(Finding::HScrollProhibited, {0x0B});
+
+    // R11 and R12: with RIGT or DOWN set, the window starts at the position itself (2 cells or 8 lines
+    // a unit); with a position of 0 it covers the whole screen.
+    const struct
+    {
+        int reg;
+        unsigned int unit;
+    } windowEdges[] = {{0x11, 2u}, {0x12, 8u}};
+    for (const auto& edge : windowEdges)
+    {
+        if (!Bit(edge.reg, 7))
+            continue;
+        const unsigned int position = Byte(edge.reg) & 0x1Fu;
+        if (position == 0)
+        {
+            report(Finding::WindowFullScreen, {edge.reg});
+            continue;
+        }
+        report(Finding::WindowStart, {edge.reg}).number = position * edge.unit;
+    }
+
+    if (Byte(0x0F) == 0)
+        report(Finding::AutoIncrementZero, {0x0F});
+    if (!Bit(0x00, 2))
+        report(Finding::PaletteSelectClear, {0x00});
+    if (Bit(0x00, 4) && Byte(0x0A) == 0)
+        report(Finding::HintEveryLine, {0x00, 0x0A});
+
+    // Address bits the hardware ignores: R03 bit 1 and R05 bit 0 in H40; the 128 KB bits while R01
+    // bit 7 is clear.
+    std::vector<int> ignored;
+    if (h40 && Bit(0x03, 1))
+        ignored.push_back(0x03);
+    if (h40 && Bit(0x05, 0))
+        ignored.push_back(0x05);
+    if (!Bit(0x01, 7))
+    {
+        const struct
+        {
+            int reg;
+            int bit;
+        } vram128Bits[] = {{0x02, 6}, {0x03, 6}, {0x04, 3}, {0x05, 7}, {0x0D, 6}};
+        for (const auto& b : vram128Bits)
+            if (Bit(b.reg, b.bit) && std::find(ignored.begin(), ignored.end(), b.reg) == ignored.end())
+                ignored.push_back(b.reg);
+    }
+    if (!ignored.empty())
+    {
+        std::sort(ignored.begin(), ignored.end());
+        report(Finding::IgnoredAddressBits, ignored);
+    }
+
+    // R01: Mode 5, V30, display and DMA enable.
+    if (!IsMode5())
+        report(Finding::Mode4, {0x01});
+    if (Bit(0x01, 3))
+        report(Finding::V30PalOnly, {0x01});
+    if (!Bit(0x01, 6))
+        report(Finding::DisplayOff, {0x01});
+    if (!Bit(0x01, 4))
+    {
+        std::vector<int> dmaRegisters;
+        for (int reg = 0x13; reg <= 0x17; ++reg)
+            if (Byte(reg) != 0)
+                dmaRegisters.push_back(reg);
+        if (!dmaRegisters.empty())
+        {
+            dmaRegisters.insert(dmaRegisters.begin(), 0x01);
+            report(Finding::DmaDisabled, dmaRegisters);
+        }
+    }
+
+    // A transfer from memory counts its source in words and wraps inside its 128 KB block.
+    const Dma dma = DmaSetup();
+    const unsigned int words = dma.length == 0 ? 0x10000u : dma.length;
+    if (dma.mode == DmaMode::FromMemory && ((dma.source >> 1) & 0xFFFFu) + words > 0x10000u)
+        report(Finding::DmaCrosses128K, {0x13, 0x14, 0x15, 0x16, 0x17});
+
+    for (const int reg : unknownWrites)
+        report(Finding::WriteToUnknownRegister, {reg}).number = static_cast<unsigned int>(reg);
+    return reports;
+}

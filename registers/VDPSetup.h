@@ -1,0 +1,136 @@
+// A whole VDP register set, registers 0 to 23, read as the hardware reads it: where each table sits
+// in video memory, how the DMA is set up, and which settings the hardware reads differently from
+// what was probably meant. Everything is computed as data; showing it is left to the caller.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class VDPSetup final
+{
+public:
+    static constexpr int REGISTER_COUNT = 24;
+    using Bytes = std::array<std::uint8_t, REGISTER_COUNT>;
+
+    // The tables the VDP reads from video memory.
+    enum class Table
+    {
+        PlaneA,
+        PlaneB,
+        Window,
+        Sprites,
+        HScroll,
+    };
+
+    struct Area
+    {
+        Table table;
+        unsigned int start; // first byte
+        unsigned int size;  // in bytes
+
+        unsigned int End() const { return start + size - 1; } // last byte
+    };
+
+    struct Overlap
+    {
+        Table first;
+        Table second;
+        unsigned int start;
+        unsigned int end; // last shared byte
+    };
+
+    enum class DmaMode
+    {
+        FromMemory, // a transfer from 68k memory, counted in words
+        Fill,       // counted in bytes
+        Copy,       // video memory to video memory, counted in bytes
+    };
+
+    struct Dma
+    {
+        DmaMode mode;
+        unsigned int source; // a 68k byte address, or a video memory address for a copy; 0 for a fill
+        unsigned int length; // words for a transfer from memory, bytes otherwise; 0 stands for 65536
+    };
+
+    enum class Level
+    {
+        Error,
+        Warning,
+        Note,
+    };
+
+    // What a finding is about; each has a fixed level and a fixed rule in Findings().
+    enum class Finding
+    {
+        PlaneSizeInvalid,
+        TablesOverlap,
+        TablePastEnd,
+        WidthBitsDisagree,
+        InterlaceProhibited,
+        HScrollProhibited,
+        WindowStart,
+        WindowFullScreen,
+        AutoIncrementZero,
+        PaletteSelectClear,
+        HintEveryLine,
+        IgnoredAddressBits,
+        Mode4,
+        V30PalOnly,
+        DisplayOff,
+        DmaDisabled,
+        DmaCrosses128K,
+        WriteToUnknownRegister,
+    };
+
+    struct Report
+    {
+        Finding finding;
+        std::vector<int> registers; // the register numbers it comes from
+        // What the finding is about, where it names something: the overlapping pair and range for
+        // TablesOverlap, the table for TablePastEnd, the cell or line where the window starts for
+        // WindowStart, the register written for WriteToUnknownRegister.
+        Table table = Table::PlaneA;
+        Table otherTable = Table::PlaneA;
+        unsigned int number = 0;
+        unsigned int end = 0;
+    };
+
+    explicit VDPSetup(const Bytes& registers) : m_registers(registers) {}
+
+    const Bytes& Registers() const { return m_registers; }
+
+    // Mode 5, the Mega Drive's own display mode (register 1 bit 2); in Mode 4 there is no layout.
+    bool IsMode5() const;
+    // 40 cells when register 12 bit 0 is set, 32 otherwise; 30 rows when register 1 bit 3 is set.
+    int WidthCells() const;
+    int HeightRows() const;
+    // Whether the window plane is shown: register 17 or 18 has bit 7 or a non-zero position.
+    bool WindowShown() const;
+    // The plane size in cells from register 16, or 0 for the invalid size code 2.
+    int PlaneWidthCells() const;
+    int PlaneHeightCells() const;
+    bool PlaneSizeValid() const;
+
+    // The tables in video memory, sorted by start address; empty in Mode 4. The window is listed only
+    // when it is shown.
+    std::vector<Area> Layout() const;
+    // Every pair of listed tables that share an address, with the shared range.
+    std::vector<Overlap> Overlaps() const;
+    Dma DmaSetup() const;
+
+    // Everything worth telling, in the order of the rules; `unknownWrites` are the register numbers
+    // 24 to 31 that a sequence of writes wrote to (the 24 bytes cannot hold them).
+    std::vector<Report> Findings(const std::vector<int>& unknownWrites = {}) const;
+
+    static Level LevelOf(Finding finding);
+
+private:
+    bool Bit(int reg, int bit) const { return ((m_registers[static_cast<std::size_t>(reg)] >> bit) & 1) != 0; }
+    unsigned int Byte(int reg) const { return m_registers[static_cast<std::size_t>(reg)]; }
+    bool IsH40() const { return Bit(12, 0); }
+
+    Bytes m_registers;
+};

@@ -1,0 +1,296 @@
+// A whole register set as the hardware reads it: the tables in video memory, their overlaps, the DMA
+// set-up and the findings. Register numbers are hexadecimal, as the window shows them.
+#include "VDPSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+namespace
+{
+using Table = VDPSetup::Table;
+using Finding = VDPSetup::Finding;
+
+// A start-up table as games write it, with the display on: it gives no finding at all.
+constexpr VDPSetup::Bytes QUIET = {0x04, 0x74, 0x30, 0x3C, 0x07, 0x6C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00,
+                                   0x81, 0x37, 0x00, 0x02, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x80};
+
+VDPSetup::Bytes With(VDPSetup::Bytes bytes, std::initializer_list<std::pair<int, int>> changes)
+{
+    for (const auto& [reg, value] : changes)
+        bytes[static_cast<size_t>(reg)] = static_cast<std::uint8_t>(value);
+    return bytes;
+}
+
+VDPSetup::Bytes Only(std::initializer_list<std::pair<int, int>> values)
+{
+    return With(VDPSetup::Bytes{}, values);
+}
+
+struct ExpectedArea
+{
+    Table table;
+    unsigned int start;
+    unsigned int size;
+};
+
+bool operator==(const VDPSetup::Area& a, const ExpectedArea& b)
+{
+    return a.table == b.table && a.start == b.start && a.size == b.size;
+}
+
+std::string Shown(const VDPSetup::Area& a)
+{
+    std::ostringstream os;
+    os << "{table " << static_cast<int>(a.table) << ", start 0x" << std::hex << a.start << ", size 0x" << a.size
+       << "}";
+    return os.str();
+}
+
+std::vector<Finding> FindingsOf(const VDPSetup& setup, const std::vector<int>& unknownWrites = {})
+{
+    std::vector<Finding> findings;
+    for (const VDPSetup::Report& report : setup.Findings(unknownWrites))
+        findings.push_back(report.finding);
+    return findings;
+}
+
+TEST(VDPSetupLayout, StartUpTableInForty)
+{
+    const VDPSetup setup(QUIET);
+    EXPECT_TRUE(setup.IsMode5());
+    EXPECT_EQ(setup.WidthCells(), 40);
+    EXPECT_EQ(setup.HeightRows(), 28);
+    const std::vector<ExpectedArea> expected = {{Table::PlaneA, 0xC000, 0x1000},
+                                                {Table::Sprites, 0xD800, 0x280},
+                                                {Table::HScroll, 0xDC00, 4},
+                                                {Table::PlaneB, 0xE000, 0x1000}};
+    const std::vector<VDPSetup::Area> layout = setup.Layout();
+    ASSERT_EQ(layout.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(layout[i] == expected[i]) << "table " << i << ": " << Shown(layout[i]);
+    EXPECT_TRUE(setup.Overlaps().empty());
+    EXPECT_TRUE(FindingsOf(setup).empty());
+}
+
+struct LayoutCase
+{
+    const char* name;
+    VDPSetup::Bytes bytes;
+    std::vector<ExpectedArea> tables; // sorted by start
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VDPSetupLayoutTable : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(VDPSetupLayoutTable, ListsEachTableWithStartAndSize)
+{
+    const std::vector<VDPSetup::Area> layout = VDPSetup(GetParam().bytes).Layout();
+    ASSERT_EQ(layout.size(), GetParam().tables.size());
+    for (size_t i = 0; i < layout.size(); ++i)
+        EXPECT_TRUE(layout[i] == GetParam().tables[i]) << "table " << i << ": " << Shown(layout[i]);
+}
+
+// clang-format off
+const LayoutCase LAYOUT_CASES[] = {
+    // H32: the window takes bits 5..1 of R03 and 2 KB; the sprites bits 6..0 of R05 and 512 bytes.
+    {"ThirtyTwoCellsWithWindow",
+     Only({{0x01, 0x04}, {0x02, 0x08}, {0x03, 0x3E}, {0x04, 0x02}, {0x05, 0x7F}, {0x0D, 0x3F}, {0x12, 0x01}}),
+     {{Table::PlaneA, 0x2000, 0x800}, {Table::PlaneB, 0x4000, 0x800}, {Table::Window, 0xF800, 0x800},
+      {Table::HScroll, 0xFC00, 4}, {Table::Sprites, 0xFE00, 0x200}}},
+    // H40: the window drops R03 bit 1 and takes 4 KB; the sprites drop R05 bit 0 and take 640 bytes.
+    {"FortyCellsWithWindow",
+     Only({{0x01, 0x04}, {0x02, 0x08}, {0x03, 0x3E}, {0x04, 0x02}, {0x05, 0x7F}, {0x0C, 0x81}, {0x0D, 0x3F},
+           {0x11, 0x80}}),
+     {{Table::PlaneA, 0x2000, 0x800}, {Table::PlaneB, 0x4000, 0x800}, {Table::Window, 0xF000, 0x1000},
+      {Table::Sprites, 0xFC00, 0x280}, {Table::HScroll, 0xFC00, 4}}},
+    {"PlaneSize64x64", Only({{0x01, 0x04}, {0x02, 0x10}, {0x04, 0x04}, {0x05, 0x10}, {0x0D, 0x10}, {0x10, 0x11}}),
+     {{Table::Sprites, 0x2000, 0x200}, {Table::PlaneA, 0x4000, 0x2000}, {Table::HScroll, 0x4000, 4},
+      {Table::PlaneB, 0x8000, 0x2000}}},
+    {"InvalidPlaneSizeTakesEightKB", Only({{0x01, 0x04}, {0x10, 0x02}}),
+     {{Table::PlaneA, 0, 0x2000}, {Table::PlaneB, 0, 0x2000}, {Table::Sprites, 0, 0x200},
+      {Table::HScroll, 0, 4}}},
+    {"HScrollByEightLines", Only({{0x01, 0x04}, {0x0B, 0x01}, {0x0D, 0x01}}),
+     {{Table::PlaneA, 0, 0x800}, {Table::PlaneB, 0, 0x800}, {Table::Sprites, 0, 0x200},
+      {Table::HScroll, 0x400, 0x20}}},
+    {"HScrollByLine", Only({{0x01, 0x04}, {0x0B, 0x02}, {0x0D, 0x01}}),
+     {{Table::PlaneA, 0, 0x800}, {Table::PlaneB, 0, 0x800}, {Table::Sprites, 0, 0x200},
+      {Table::HScroll, 0x400, 0x380}}},
+    {"HScrollByLineInThirtyRows", Only({{0x01, 0x0C}, {0x0B, 0x03}, {0x0D, 0x01}}),
+     {{Table::PlaneA, 0, 0x800}, {Table::PlaneB, 0, 0x800}, {Table::Sprites, 0, 0x200},
+      {Table::HScroll, 0x400, 0x3C0}}},
+    {"ModeFourHasNoLayout", With(QUIET, {{0x01, 0x70}}), {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupLayoutTable, testing::ValuesIn(LAYOUT_CASES),
+                         [](const testing::TestParamInfo<LayoutCase>& param) { return param.param.name; });
+
+TEST(VDPSetupLayout, WindowOverlapsPlaneBInForty)
+{
+    const VDPSetup setup(Only({{0x01, 0x04}, {0x03, 0x32}, {0x04, 0x06}, {0x0C, 0x81}, {0x11, 0x02}}));
+    bool found = false;
+    for (const VDPSetup::Overlap& overlap : setup.Overlaps())
+        if ((overlap.first == Table::PlaneB && overlap.second == Table::Window) ||
+            (overlap.first == Table::Window && overlap.second == Table::PlaneB))
+        {
+            found = true;
+            EXPECT_EQ(overlap.start, 0xC000u);
+            EXPECT_EQ(overlap.end, 0xC7FFu);
+        }
+    EXPECT_TRUE(found);
+    // Plane A, the sprites and the horizontal scroll table all start at 0 as well: one overlap a pair.
+    EXPECT_EQ(setup.Overlaps().size(), 4u);
+    const std::vector<Finding> findings = FindingsOf(setup);
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), Finding::TablesOverlap), 4);
+}
+
+struct DmaCase
+{
+    const char* name;
+    VDPSetup::Bytes bytes;
+    VDPSetup::DmaMode mode;
+    unsigned int source;
+    unsigned int length;
+};
+
+void PrintTo(const DmaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VDPSetupDma : public testing::TestWithParam<DmaCase>
+{
+};
+
+TEST_P(VDPSetupDma, ReadsModeSourceAndLength)
+{
+    const VDPSetup::Dma dma = VDPSetup(GetParam().bytes).DmaSetup();
+    EXPECT_EQ(dma.mode, GetParam().mode);
+    EXPECT_EQ(dma.source, GetParam().source);
+    EXPECT_EQ(dma.length, GetParam().length);
+}
+
+const DmaCase DMA_CASES[] = {
+    {"FromMemory", Only({{0x13, 0x34}, {0x14, 0x12}, {0x15, 0x80}, {0x16, 0x40}, {0x17, 0x7F}}),
+     VDPSetup::DmaMode::FromMemory, 0x7F << 17 | 0x40 << 9 | 0x80 << 1, 0x1234},
+    {"FromMemoryUsesBit6AsSourceBit23", Only({{0x17, 0x40}}), VDPSetup::DmaMode::FromMemory, 0x800000, 0},
+    {"Fill", Only({{0x13, 0xFF}, {0x14, 0xFF}, {0x17, 0x80}}), VDPSetup::DmaMode::Fill, 0, 0xFFFF},
+    {"Copy", Only({{0x13, 0x00}, {0x14, 0x01}, {0x15, 0x34}, {0x16, 0x12}, {0x17, 0xC0}}), VDPSetup::DmaMode::Copy,
+     0x1234, 0x100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupDma, testing::ValuesIn(DMA_CASES),
+                         [](const testing::TestParamInfo<DmaCase>& param) { return param.param.name; });
+
+struct FindingCase
+{
+    const char* name;
+    VDPSetup::Bytes bytes;
+    std::vector<Finding> findings; // in the order of the rules
+};
+
+void PrintTo(const FindingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VDPSetupFindings : public testing::TestWithParam<FindingCase>
+{
+};
+
+// Each case changes the quiet table just enough to trigger its finding; the quiet table itself has
+// none, so every finding is also shown absent.
+TEST_P(VDPSetupFindings, ReportsWhatTheChangeTriggers)
+{
+    EXPECT_EQ(FindingsOf(VDPSetup(GetParam().bytes)), GetParam().findings);
+}
+
+// clang-format off
+const FindingCase FINDING_CASES[] = {
+    {"Quiet", QUIET, {}},
+    // A plane of 128 x 64 cells is too large; taken as 8 KB, plane A reaches the sprites and scroll table.
+    {"PlaneSizeInvalid", With(QUIET, {{0x10, 0x13}}),
+     {Finding::PlaneSizeInvalid, Finding::TablesOverlap, Finding::TablesOverlap}},
+    {"PlaneSizeCodeTwo", With(QUIET, {{0x10, 0x20}}),
+     {Finding::PlaneSizeInvalid, Finding::TablesOverlap, Finding::TablesOverlap}},
+    {"TablesOverlap", With(QUIET, {{0x04, 0x06}}), {Finding::TablesOverlap}},
+    {"WidthBitsDisagree", With(QUIET, {{0x0C, 0x80}}), {Finding::WidthBitsDisagree}},
+    {"InterlaceProhibited", With(QUIET, {{0x0C, 0x85}}), {Finding::InterlaceProhibited}},
+    {"InterlaceAllowed", With(QUIET, {{0x0C, 0x87}}), {}},
+    {"HScrollProhibited", With(QUIET, {{0x0B, 0x01}}), {Finding::HScrollProhibited}},
+    {"WindowStartsAtACell", With(QUIET, {{0x11, 0x82}}), {Finding::WindowStart}},
+    {"WindowStartsAtALine", With(QUIET, {{0x12, 0x85}}), {Finding::WindowStart}},
+    {"WindowBeforeAPositionIsQuiet", With(QUIET, {{0x11, 0x02}}), {}},
+    {"WindowFullScreen", With(QUIET, {{0x12, 0x80}}), {Finding::WindowFullScreen}},
+    {"AutoIncrementZero", With(QUIET, {{0x0F, 0x00}}), {Finding::AutoIncrementZero}},
+    {"PaletteSelectClear", With(QUIET, {{0x00, 0x00}}), {Finding::PaletteSelectClear}},
+    {"HintEveryLine", With(QUIET, {{0x00, 0x14}, {0x0A, 0x00}}), {Finding::HintEveryLine}},
+    {"HintWithALineCountIsQuiet", With(QUIET, {{0x00, 0x14}}), {}},
+    {"IgnoredSpriteBitInForty", With(QUIET, {{0x05, 0x6D}}), {Finding::IgnoredAddressBits}},
+    {"IgnoredWindowBitInForty", With(QUIET, {{0x03, 0x3E}}), {Finding::IgnoredAddressBits}},
+    {"IgnoredLargeMemoryBit", With(QUIET, {{0x02, 0x70}}), {Finding::IgnoredAddressBits}},
+    {"LargeMemoryBitWithLargeMemoryIsQuiet", With(QUIET, {{0x01, 0xF4}, {0x02, 0x70}}), {}},
+    {"Mode4", With(QUIET, {{0x01, 0x70}}), {Finding::Mode4}},
+    {"V30PalOnly", With(QUIET, {{0x01, 0x7C}}), {Finding::V30PalOnly}},
+    {"DisplayOff", With(QUIET, {{0x01, 0x34}}), {Finding::DisplayOff}},
+    {"DmaDisabled", With(QUIET, {{0x01, 0x64}}), {Finding::DmaDisabled}},
+    {"DmaDisabledWithNothingSetIsQuiet", With(QUIET, {{0x01, 0x64}, {0x13, 0}, {0x14, 0}, {0x17, 0}}), {}},
+    // 65535 words from word 2 of the block run past its end; from word 1 they just fit.
+    {"DmaCrosses128K", With(QUIET, {{0x15, 0x02}, {0x17, 0x00}}), {Finding::DmaCrosses128K}},
+    {"DmaUpToTheBlockEndIsQuiet", With(QUIET, {{0x15, 0x01}, {0x17, 0x00}}), {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupFindings, testing::ValuesIn(FINDING_CASES),
+                         [](const testing::TestParamInfo<FindingCase>& param) { return param.param.name; });
+
+TEST(VDPSetupFindings, NameTheirRegistersAndWhereTheWindowStarts)
+{
+    const std::vector<VDPSetup::Report> cell = VDPSetup(With(QUIET, {{0x11, 0x82}})).Findings();
+    ASSERT_EQ(cell.size(), 1u);
+    EXPECT_EQ(cell[0].registers, std::vector<int>{0x11});
+    EXPECT_EQ(cell[0].number, 4u); // two cells a unit
+
+    const std::vector<VDPSetup::Report> line = VDPSetup(With(QUIET, {{0x12, 0x85}})).Findings();
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].number, 40u); // eight lines a unit
+
+    const std::vector<VDPSetup::Report> overlap = VDPSetup(With(QUIET, {{0x04, 0x06}})).Findings();
+    ASSERT_EQ(overlap.size(), 1u);
+    EXPECT_EQ(overlap[0].registers, (std::vector<int>{0x02, 0x04}));
+    EXPECT_EQ(overlap[0].number, 0xC000u);
+    EXPECT_EQ(overlap[0].end, 0xCFFFu);
+}
+
+TEST(VDPSetupFindings, WritesToUnknownRegistersAreWarnings)
+{
+    const std::vector<VDPSetup::Report> reports = VDPSetup(QUIET).Findings({0x18, 0x1F});
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].finding, Finding::WriteToUnknownRegister);
+    EXPECT_EQ(reports[0].number, 0x18u);
+    EXPECT_EQ(reports[1].number, 0x1Fu);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::WriteToUnknownRegister), VDPSetup::Level::Warning);
+}
+
+TEST(VDPSetupFindings, LevelsFollowTheRules)
+{
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::PlaneSizeInvalid), VDPSetup::Level::Error);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::TablesOverlap), VDPSetup::Level::Error);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::TablePastEnd), VDPSetup::Level::Error);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::WidthBitsDisagree), VDPSetup::Level::Warning);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::WindowStart), VDPSetup::Level::Note);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::DmaDisabled), VDPSetup::Level::Note);
+    EXPECT_EQ(VDPSetup::LevelOf(Finding::Mode4), VDPSetup::Level::Warning);
+}
+} // namespace
