@@ -1,10 +1,22 @@
 // vdpdecode: decodes VDP register values from the command line, with the window program's texts.
 #include "DecodeCommand.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunDecodeCommand(args, std::cin, std::cout, std::cerr);
+    errno = 0;
+    const int status = RunDecodeCommand(args, std::cin, std::cout, std::cerr);
+    // Output that could not be written (a full disk, a closed pipe) must not pass for success.
+    if (!std::cout.flush())
+    {
+        const int error = errno;
+        std::cerr << "vdpdecode: cannot write the output: " << (error ? std::strerror(error) : "write error")
+                  << '\n';
+        return DECODE_FAILED;
+    }
+    return status;
 }

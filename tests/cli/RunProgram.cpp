@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ std::string ReadAndRemove(const std::string& name)
 } // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input)
+                         const std::string& input, Output output)
 {
     const std::string inName = TempFile(input);
     const std::string outName = TempFile({});
@@ -45,9 +46,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (pid == 0)
     {
         // The child: standard streams from and to the files, then the program.
+        // Standard error first: closing standard output would otherwise free descriptor 1 for it.
         dup2(open(inName.c_str(), O_RDONLY), STDIN_FILENO);
-        dup2(open(outName.c_str(), O_WRONLY | O_TRUNC), STDOUT_FILENO);
         dup2(open(errName.c_str(), O_WRONLY | O_TRUNC), STDERR_FILENO);
+        if (output == Output::Captured)
+            dup2(open(outName.c_str(), O_WRONLY | O_TRUNC), STDOUT_FILENO);
+        else if (output == Output::DevFull)
+            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        else
+            close(STDOUT_FILENO);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args)
@@ -58,8 +65,12 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
 
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
+    {
         result.exitCode = WEXITSTATUS(status);
+        result.maxResidentKiB = usage.ru_maxrss;
+    }
     std::remove(inName.c_str());
     result.out = ReadAndRemove(outName);
     result.err = ReadAndRemove(errName);

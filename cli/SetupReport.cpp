@@ -1,0 +1,319 @@
+// A whole register set shown for people and for programs.
+#include "SetupReport.h"
+
+#include "VDPRegisterSet.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace
+{
+// A number in capital hexadecimal with a "$" and at least `digits` digits.
+std::string Hex(unsigned int n, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "$%0*X", digits, n);
+    return text;
+}
+
+char TableLetter(VDPSetup::Table table)
+{
+    switch (table)
+    {
+    case VDPSetup::Table::PlaneA:
+        return 'A';
+    case VDPSetup::Table::PlaneB:
+        return 'B';
+    case VDPSetup::Table::Window:
+        return 'W';
+    case VDPSetup::Table::Sprites:
+        return 'S';
+    case VDPSetup::Table::HScroll:
+        return 'H';
+    }
+    return '?';
+}
+
+const char* LevelName(VDPSetup::Level level)
+{
+    switch (level)
+    {
+    case VDPSetup::Level::Error:
+        return "error";
+    case VDPSetup::Level::Warning:
+        return "warning";
+    case VDPSetup::Level::Note:
+        return "note";
+    }
+    return "note";
+}
+
+const char* DmaModeName(VDPSetup::DmaMode mode)
+{
+    switch (mode)
+    {
+    case VDPSetup::DmaMode::FromMemory:
+        return "68k";
+    case VDPSetup::DmaMode::Fill:
+        return "fill";
+    case VDPSetup::DmaMode::Copy:
+        return "copy";
+    }
+    return "68k";
+}
+
+unsigned int DmaLength(const VDPSetup::Dma& dma)
+{
+    return dma.length == 0 ? 0x10000u : dma.length;
+}
+
+const char* DmaUnit(const VDPSetup::Dma& dma)
+{
+    return dma.mode == VDPSetup::DmaMode::FromMemory ? "words" : "bytes";
+}
+} // namespace
+
+const char* TableName(VDPSetup::Table table)
+{
+    switch (table)
+    {
+    case VDPSetup::Table::PlaneA:
+        return "plane_a";
+    case VDPSetup::Table::PlaneB:
+        return "plane_b";
+    case VDPSetup::Table::Window:
+        return "window";
+    case VDPSetup::Table::Sprites:
+        return "sprites";
+    case VDPSetup::Table::HScroll:
+        return "hscroll";
+    }
+    return "?";
+}
+
+const char* FindingCode(VDPSetup::Finding finding)
+{
+    using F = VDPSetup::Finding;
+    switch (finding)
+    {
+    case F::PlaneSizeInvalid:
+        return "plane-size-invalid";
+    case F::TablesOverlap:
+        return "tables-overlap";
+    case F::TablePastEnd:
+        return "table-past-end";
+    case F::WidthBitsDisagree:
+        return "width-bits-disagree";
+    case F::InterlaceProhibited:
+        return "interlace-prohibited";
+    case F::HScrollProhibited:
+        return "hscroll-prohibited";
+    case F::WindowStart:
+        return "window-start";
+    case F::WindowFullScreen:
+        return "window-full-screen";
+    case F::AutoIncrementZero:
+        return "autoincrement-zero";
+    case F::PaletteSelectClear:
+        return "palette-select-clear";
+    case F::HintEveryLine:
+        return "hint-every-line";
+    case F::IgnoredAddressBits:
+        return "ignored-address-bits";
+    case F::Mode4:
+        return "mode-4";
+    case F::V30PalOnly:
+        return "v30-pal-only";
+    case F::DisplayOff:
+        return "display-off";
+    case F::DmaDisabled:
+        return "dma-disabled";
+    case F::DmaCrosses128K:
+        return "dma-crosses-128k";
+    case F::WriteToUnknownRegister:
+        return "write-to-unknown-register";
+    }
+    return "?";
+}
+
+std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report)
+{
+    using F = VDPSetup::Finding;
+    switch (report.finding)
+    {
+    case F::PlaneSizeInvalid:
+        return "the plane size is invalid (a size code of 2, or more than 4096 cells); it is taken as 8 KB here";
+    case F::TablesOverlap:
+        return std::string(TableName(report.table)) + " and " + TableName(report.otherTable) + " share " +
+               Hex(report.number, 4) + "-" + Hex(report.end, 4);
+    case F::TablePastEnd:
+        return std::string(TableName(report.table)) + " runs past $FFFF (" + Hex(report.number, 4) + "-" +
+               Hex(report.end, 4) + ")";
+    case F::WidthBitsDisagree:
+        return "RS0 (bit 7) and RS1 (bit 0) differ: set both for 40 cells, clear both for 32";
+    case F::InterlaceProhibited:
+        return "interlace mode 10 is prohibited: the hardware shows no interlace (the window's description "
+               "reads it as interlace)";
+    case F::HScrollProhibited:
+        return "horizontal scroll mode 01 is prohibited: emulators scroll by the first eight lines' entries";
+    case F::WindowStart:
+        return report.registers.front() == 0x11
+                   ? "the window starts exactly at cell " + std::to_string(report.number) +
+                         " (the window's description shows one less)"
+                   : "the window starts exactly at line " + std::to_string(report.number) +
+                         " (the window's description shows one less)";
+    case F::WindowFullScreen:
+        return report.registers.front() == 0x11
+                   ? "RIGT is set with a position of 0: the window covers the whole screen"
+                   : "DOWN is set with a position of 0: the window covers the whole screen";
+    case F::AutoIncrementZero:
+        return "the auto-increment is 0: every access after the first goes to the same address";
+    case F::PaletteSelectClear:
+        return "palette select (bit 2) is clear: colours lose their full range; it is set in normal use";
+    case F::HintEveryLine:
+        return "horizontal interrupts are enabled with a line count of 0: one interrupt on every line";
+    case F::IgnoredAddressBits:
+        return "address bits that the hardware ignores are set (R03 bit 1 and R05 bit 0 in H40; the 128 KB "
+               "bits while R01 bit 7 is clear)";
+    case F::Mode4:
+        return "Mode 5 is off (R01 bit 2 clear): the VDP runs in Mode 4, with no layout of its own here";
+    case F::V30PalOnly:
+        return "30 rows (V30) work on PAL machines only";
+    case F::DisplayOff:
+        return "the display is off (R01 bit 6 clear)";
+    case F::DmaDisabled:
+        return "DMA registers are set while DMA is disabled (R01 bit 4 clear)";
+    case F::DmaCrosses128K:
+    {
+        const VDPSetup::Dma dma = setup.DmaSetup();
+        return "the 68k transfer of " + std::to_string(DmaLength(dma)) + " words from " + Hex(dma.source, 6) +
+               " passes a 128 KB boundary: the VDP wraps inside the block";
+    }
+    case F::WriteToUnknownRegister:
+        return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
+    }
+    return {};
+}
+
+void WriteLayout(const VDPSetup& setup, std::ostream& out)
+{
+    if (!setup.IsMode5())
+    {
+        out << "No layout: Mode 5 is off (R01 bit 2 clear).\n";
+        return;
+    }
+    const std::vector<VDPSetup::Area> areas = setup.Layout();
+    out << "Video memory layout (H" << setup.WidthCells() << ", V" << setup.HeightRows() << "):\n";
+    out << "  table     start  end    size\n";
+    unsigned int next = 0; // the first byte no table listed so far covers
+    auto writeRow = [&out](const std::string& name, unsigned int start, unsigned int end)
+    {
+        out << "  " << name << std::string(10 - name.size(), ' ') << Hex(start, 4) << "  " << Hex(end, 4) << "  "
+            << Hex(end - start + 1, 4) << '\n';
+    };
+    for (const VDPSetup::Area& area : areas)
+    {
+        if (area.start > next)
+            writeRow("(free)", next, area.start - 1);
+        writeRow(TableName(area.table), area.start, area.End());
+        next = std::max(next, area.End() + 1);
+    }
+    if (next <= 0xFFFFu)
+        writeRow("(free)", next, 0xFFFF);
+
+    const std::vector<VDPSetup::Overlap> overlaps = setup.Overlaps();
+    if (overlaps.empty())
+        out << "Overlaps: none\n";
+    for (const VDPSetup::Overlap& overlap : overlaps)
+        out << "Overlap: " << TableName(overlap.first) << " and " << TableName(overlap.second) << " share "
+            << Hex(overlap.start, 4) << "-" << Hex(overlap.end, 4) << '\n';
+
+    const VDPSetup::Dma dma = setup.DmaSetup();
+    out << "DMA: " << DmaModeName(dma.mode);
+    if (dma.mode != VDPSetup::DmaMode::Fill)
+        out << " from " << Hex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
+    out << ", " << DmaLength(dma) << ' ' << DmaUnit(dma) << '\n';
+
+    // One character per KB: a table's letter, '*' where tables share the KB, '.' where none is.
+    std::string bar(64, '.');
+    for (int kb = 0; kb < 64; ++kb)
+    {
+        const unsigned int first = static_cast<unsigned int>(kb) * 0x400u;
+        const unsigned int last = first + 0x3FFu;
+        for (const VDPSetup::Area& area : areas)
+            if (area.start <= last && area.End() >= first)
+                bar[static_cast<size_t>(kb)] =
+                    bar[static_cast<size_t>(kb)] == '.' ? TableLetter(area.table) : '*';
+    }
+    out << "Map, 1 KB a character:\n  $0000 " << bar.substr(0, 32) << "\n  $8000 " << bar.substr(32) << '\n';
+    out << "  A plane_a, B plane_b, W window, S sprites, H hscroll, * overlap, . free\n";
+}
+
+void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out)
+{
+    if (findings.empty())
+        out << "No findings.\n";
+    for (const VDPSetup::Report& report : findings)
+    {
+        out << LevelName(VDPSetup::LevelOf(report.finding)) << ' ';
+        for (size_t i = 0; i < report.registers.size(); ++i)
+            out << (i ? "," : "") << 'R' << Hex(static_cast<unsigned int>(report.registers[i]), 2).substr(1);
+        out << ": " << FindingMessage(setup, report) << '\n';
+    }
+}
+
+void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out)
+{
+    using json = nlohmann::ordered_json;
+    json document;
+
+    VDPRegisterSet registers;
+    json registerList = json::array();
+    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
+    {
+        VDPRegInfo& reg = registers[index];
+        reg.m_value = setup.Registers()[static_cast<size_t>(reg.m_number)];
+        registerList.push_back({{"number", reg.m_number},
+                                {"value", reg.m_value},
+                                {"label", reg.GetComboLabel().utf8_string()},
+                                {"description", reg.GetDescription().utf8_string()}});
+    }
+    document["registers"] = registerList;
+
+    if (setup.IsMode5())
+    {
+        json tables = json::array();
+        for (const VDPSetup::Area& area : setup.Layout())
+            tables.push_back(
+                {{"name", TableName(area.table)}, {"start", area.start}, {"end", area.End()}, {"size", area.size}});
+        json overlaps = json::array();
+        for (const VDPSetup::Overlap& overlap : setup.Overlaps())
+            overlaps.push_back({{"tables", {TableName(overlap.first), TableName(overlap.second)}},
+                                {"start", overlap.start},
+                                {"end", overlap.end}});
+        document["layout"] = {{"width", setup.WidthCells()}, {"tables", tables}, {"overlaps", overlaps}};
+    }
+    else
+    {
+        document["layout"] = nullptr;
+    }
+
+    const VDPSetup::Dma dma = setup.DmaSetup();
+    document["dma"] = {{"mode", DmaModeName(dma.mode)},
+                       {"source", dma.source},
+                       {"length", DmaLength(dma)},
+                       {"unit", DmaUnit(dma)}};
+
+    json findingList = json::array();
+    for (const VDPSetup::Report& report : findings)
+        findingList.push_back({{"level", LevelName(VDPSetup::LevelOf(report.finding))},
+                               {"code", FindingCode(report.finding)},
+                               {"registers", report.registers},
+                               {"message", FindingMessage(setup, report)}});
+    document["findings"] = findingList;
+
+    out << document.dump(2) << '\n';
+}

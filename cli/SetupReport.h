@@ -1,0 +1,26 @@
+// A whole register set shown for people and for programs: the video memory map, the DMA set-up and
+// the findings as text, and all of it, the registers' own descriptions included, as one JSON document.
+#pragma once
+
+#include "VDPSetup.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The name a table has in every output: plane_a, plane_b, window, sprites, hscroll.
+const char* TableName(VDPSetup::Table table);
+
+// The layout: each table with start, end and size, the free gaps, the overlaps, the DMA set-up and a
+// bar of the 64 KB, one character per KB.
+void WriteLayout(const VDPSetup& setup, std::ostream& out);
+
+// One line per finding: level, registers, a plain sentence.
+void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out);
+
+// Everything as one JSON document: registers, layout, DMA and findings.
+void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out);
+
+// The sentence that explains a finding, and its stable code ("tables-overlap").
+std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report);
+const char* FindingCode(VDPSetup::Finding finding);
