@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -38,31 +41,40 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::string& input, Output output)
 {
     const std::string inName = TempFile(input);
+    ProgramResult result = RunProgramFromFile(program, args, inName, output);
+    std::remove(inName.c_str());
+    return result;
+}
+
+ProgramResult RunProgramFromFile(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& inName, Output output)
+{
     const std::string outName = TempFile({});
     const std::string errName = TempFile({});
 
+    // Standard error is set up first: closing standard output would otherwise free descriptor 1 for it.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inName.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errName.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (output == Output::Captured)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outName.c_str(), O_WRONLY | O_TRUNC, 0);
+    else if (output == Output::DevFull)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
     ProgramResult result;
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        // The child: standard streams from and to the files, then the program.
-        // Standard error first: closing standard output would otherwise free descriptor 1 for it.
-        dup2(open(inName.c_str(), O_RDONLY), STDIN_FILENO);
-        dup2(open(errName.c_str(), O_WRONLY | O_TRUNC), STDERR_FILENO);
-        if (output == Output::Captured)
-            dup2(open(outName.c_str(), O_WRONLY | O_TRUNC), STDOUT_FILENO);
-        else if (output == Output::DevFull)
-            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-        else
-            close(STDOUT_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
 
     int status = 0;
     rusage usage{};
@@ -71,7 +83,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         result.exitCode = WEXITSTATUS(status);
         result.maxResidentKiB = usage.ru_maxrss;
     }
-    std::remove(inName.c_str());
     result.out = ReadAndRemove(outName);
     result.err = ReadAndRemove(errName);
     return result;

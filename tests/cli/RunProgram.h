@@ -9,7 +9,7 @@ struct ProgramResult
     int exitCode = -1;
     std::string out;
     std::string err;
-    long maxResidentKiB = 0; // the program's peak resident memory
+    long maxResidentKiB = 0; // the program's peak resident memory (see RunProgramFromFile)
 };
 
 // Where the program's standard output goes.
@@ -22,3 +22,8 @@ enum class Output
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = {}, Output output = Output::Captured);
+
+// The same with standard input read from a file. The child's peak memory counts what this process
+// held when it started the child, so a test that measures it keeps a large input in a file instead.
+ProgramResult RunProgramFromFile(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& inputFile, Output output = Output::Captured);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace
 {
 ProgramResult Vdpdecode(const std::vector<std::string>& args, const std::string& input = {})
@@ -212,5 +216,101 @@ TEST(Vdpdecode, TableFromEmptyStandardInputIsAnError)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "vdpdecode: the table has 0 bytes: expected 24, one for each register 00 to 17\n");
+}
+} // namespace
+
+namespace
+{
+// What a Unix tool is expected to do: name its version, refuse what it does not know, end options at
+// --, fail when its output cannot be written, and read a long input without holding it.
+TEST(VdpdecodeAsAUnixTool, PrintsItsVersion)
+{
+    const ProgramResult result = Vdpdecode({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "vdpdecode " HALVEX_VERSION "\n");
+}
+
+struct RefusedCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    const char* err;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VdpdecodeRefuses : public testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(VdpdecodeRefuses, WithOneLineAndNoOutput)
+{
+    const ProgramResult result = Vdpdecode(GetParam().args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+// clang-format off
+const RefusedCase REFUSED_CASES[] = {
+    {"UnknownOption", {"--bogus"}, "vdpdecode: unrecognized option '--bogus'; see --help\n"},
+    {"UnknownOptionAfterOperands", {"0C", "81", "--verbose"}, "vdpdecode: unrecognized option '--verbose'; see --help\n"},
+    // After --, "--help" is an operand like any other: here a register that does not exist.
+    {"OptionAfterDoubleDash", {"--", "--help", "81"},
+     "vdpdecode: register '--help' (argument 1): expected a register number in hexadecimal, 00-05, 07, 0A-0D or 0F-17\n"},
+    {"TableOneByteTooMany", {"--table", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+     "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n"},
+    {"ControlCharactersAreEscaped", {"0C", "\x1b[2J\x07"},
+     "vdpdecode: value '\\x1B[2J\\x07' (argument 2): expected a byte in hexadecimal, 00 to FF\n"},
+    {"BothSources", {"--table", "--writes", "-"}, "vdpdecode: give the registers once: --table or --writes; see --help\n"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, VdpdecodeRefuses, testing::ValuesIn(REFUSED_CASES),
+                         [](const testing::TestParamInfo<RefusedCase>& param) { return param.param.name; });
+
+TEST(VdpdecodeAsAUnixTool, DoubleDashEndsTheOptions)
+{
+    const ProgramResult result = Vdpdecode({"--", "0C", "81"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, REGISTER_12_AT_81);
+}
+
+TEST(VdpdecodeAsAUnixTool, OutputThatCannotBeWrittenFails)
+{
+    const ProgramResult full = RunProgram(VDPDECODE_PATH, {"0C", "81"}, {}, Output::DevFull);
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "vdpdecode: cannot write the output: No space left on device\n");
+
+    const ProgramResult closed = RunProgram(VDPDECODE_PATH, {"--table", INIT_TABLE}, {}, Output::Closed);
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_EQ(closed.err, "vdpdecode: cannot write the output: Bad file descriptor\n");
+}
+
+TEST(VdpdecodeAsAUnixTool, StopsReadingAHugeTableAtItsTwentyFifthByte)
+{
+    // 100 MB of "00,", written a megabyte at a time.
+    char name[] = "/tmp/halvex-huge-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    std::string chunk;
+    for (int i = 0; i < 1'000'000 / 3; ++i)
+        chunk += "00,";
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(write(fd, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+    close(fd);
+
+    const ProgramResult result = RunProgramFromFile(VDPDECODE_PATH, {"--table", "-"}, name);
+    std::remove(name);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n");
+    // Holding the input would take over 100 MB; reading it as it comes takes what the program needs
+    // anyway (more under the sanitizers, but far below that).
+    EXPECT_LT(result.maxResidentKiB, 64 * 1024);
 }
 } // namespace
