@@ -7,8 +7,9 @@
 struct ProgramResult
 {
     int exitCode = -1;
-    std::string out;
-    std::string err;
+    std::string out; // standard output, with Windows' CRLF line ends read as LF
+    std::string err; // standard error, likewise
+    std::string rawOut; // standard output byte for byte
     long maxResidentKiB = 0; // the program's peak resident memory (see RunProgramFromFile)
 };
 
@@ -16,8 +17,8 @@ struct ProgramResult
 enum class Output
 {
     Captured, // into ProgramResult::out
-    DevFull,  // /dev/full: every write fails with "No space left on device"
-    Closed,   // no standard output at all
+    DevFull,  // /dev/full: every write fails with "No space left on device" (not on Windows)
+    Closed,   // no standard output at all (not on Windows)
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -27,3 +28,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 // held when it started the child, so a test that measures it keeps a large input in a file instead.
 ProgramResult RunProgramFromFile(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& inputFile, Output output = Output::Captured);
+
+// A new, unused file name in the system's temporary folder.
+std::string TempFileName();

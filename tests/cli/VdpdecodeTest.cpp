@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
+#include <fstream>
 
 namespace
 {
@@ -282,6 +281,9 @@ TEST(VdpdecodeAsAUnixTool, DoubleDashEndsTheOptions)
 
 TEST(VdpdecodeAsAUnixTool, OutputThatCannotBeWrittenFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no full device, and a program always has some standard output there";
+#endif
     const ProgramResult full = RunProgram(VDPDECODE_PATH, {"0C", "81"}, {}, Output::DevFull);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_EQ(full.err, "vdpdecode: cannot write the output: No space left on device\n");
@@ -294,18 +296,19 @@ TEST(VdpdecodeAsAUnixTool, OutputThatCannotBeWrittenFails)
 TEST(VdpdecodeAsAUnixTool, StopsReadingAHugeTableAtItsTwentyFifthByte)
 {
     // 100 MB of "00,", written a megabyte at a time.
-    char name[] = "/tmp/halvex-huge-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    std::string chunk;
-    for (int i = 0; i < 1'000'000 / 3; ++i)
-        chunk += "00,";
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(write(fd, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
-    close(fd);
+    const std::string name = TempFileName();
+    {
+        std::ofstream file(name, std::ios::binary);
+        std::string chunk;
+        for (int i = 0; i < 1'000'000 / 3; ++i)
+            chunk += "00,";
+        for (int i = 0; i < 100; ++i)
+            file << chunk;
+        ASSERT_TRUE(file.good());
+    }
 
     const ProgramResult result = RunProgramFromFile(VDPDECODE_PATH, {"--table", "-"}, name);
-    std::remove(name);
+    std::remove(name.c_str());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n");
@@ -313,4 +316,21 @@ TEST(VdpdecodeAsAUnixTool, StopsReadingAHugeTableAtItsTwentyFifthByte)
     // anyway (more under the sanitizers, but far below that).
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);
 }
+// Line ends follow the platform: LF on Linux; on Windows the C runtime's text mode writes CRLF, which
+// is what the console, Notepad and Windows' own tools expect of a program's text.
+TEST(VdpdecodeAsAUnixTool, EndsLinesAsThePlatformDoes)
+{
+    const ProgramResult result = Vdpdecode({"0C", "81"});
+    std::string expected;
+    for (const char c : std::string(REGISTER_12_AT_81))
+    {
+#ifdef _WIN32
+        if (c == '\n')
+            expected += '\r';
+#endif
+        expected += c;
+    }
+    EXPECT_EQ(result.rawOut, expected);
+}
 } // namespace
+
