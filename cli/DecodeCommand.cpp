@@ -144,7 +144,8 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
     if (operands.size() < 2)
         return Fail(err, "missing VALUE (argument 2): expected a byte in hexadecimal, 00 to FF; see --help");
     if (operands.size() > 2)
-        return Fail(err, "unexpected '" + Shown(operands[2]) + "' (argument 3): expected only REGISTER and VALUE");
+        return Fail(err,
+                    "unexpected '" + Shown(operands[2]) + "' (argument 3): expected only REGISTER and VALUE");
 
     VDPRegisterSet registers;
     const std::optional<std::uint32_t> number = ParseHex(operands[0], 0xFF);
@@ -156,8 +157,8 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
 
     const std::optional<std::uint32_t> value = ParseHex(operands[1], 0xFF);
     if (!value)
-        return Fail(err,
-                    "value '" + Shown(operands[1]) + "' (argument 2): expected a byte in hexadecimal, 00 to FF");
+        return Fail(err, "value '" + Shown(operands[1]) +
+                             "' (argument 2): expected a byte in hexadecimal, 00 to FF");
 
     WriteBlock(*reg, static_cast<int>(*value), out);
     return DECODE_OK;
@@ -199,7 +200,8 @@ std::optional<VDPSetup::Bytes> ReadTable(const std::vector<std::string>& operand
                    // Stop at the first byte too many: the rest of a long input is not read.
                    if (count == TABLE_SIZE)
                    {
-                       Fail(err, "the table has more than 24 bytes: expected 24, one for each register 00 to 17");
+                       Fail(err,
+                            "the table has more than 24 bytes: expected 24, one for each register 00 to 17");
                        bad = true;
                        return false;
                    }
@@ -210,7 +212,8 @@ std::optional<VDPSetup::Bytes> ReadTable(const std::vector<std::string>& operand
         return std::nullopt;
     if (count != TABLE_SIZE)
     {
-        Fail(err, "the table has " + std::to_string(count) + " bytes: expected 24, one for each register 00 to 17");
+        Fail(err, "the table has " + std::to_string(count) +
+                      " bytes: expected 24, one for each register 00 to 17");
         return std::nullopt;
     }
     return bytes;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 
 namespace
@@ -19,50 +20,55 @@ std::string Hex(unsigned int n, int digits)
     return text;
 }
 
+// Names by enumerator, in the order of the enumerations in VDPSetup.h.
+const char TABLE_LETTERS[] = {'A', 'B', 'W', 'S', 'H'};
+const char* const TABLE_NAMES[] = {"plane_a", "plane_b", "window", "sprites", "hscroll"};
+const char* const LEVEL_NAMES[] = {"error", "warning", "note"};
+const char* const DMA_MODE_NAMES[] = {"68k", "fill", "copy"};
+const char* const FINDING_CODES[] = {
+    "plane-size-invalid",
+    "tables-overlap",
+    "table-past-end",
+    "width-bits-disagree",
+    "interlace-prohibited",
+    "hscroll-prohibited",
+    "window-start",
+    "window-full-screen",
+    "autoincrement-zero",
+    "palette-select-clear",
+    "hint-every-line",
+    "ignored-address-bits",
+    "mode-4",
+    "v30-pal-only",
+    "display-off",
+    "dma-disabled",
+    "dma-crosses-128k",
+    "write-to-unknown-register",
+};
+static_assert(std::size(TABLE_NAMES) == static_cast<size_t>(VDPSetup::Table::HScroll) + 1);
+static_assert(std::size(TABLE_LETTERS) == std::size(TABLE_NAMES));
+static_assert(std::size(LEVEL_NAMES) == static_cast<size_t>(VDPSetup::Level::Note) + 1);
+static_assert(std::size(DMA_MODE_NAMES) == static_cast<size_t>(VDPSetup::DmaMode::Copy) + 1);
+static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::WriteToUnknownRegister) + 1);
+
+template <class Enum, size_t N, class T> T NameOf(const T (&names)[N], Enum value)
+{
+    return names[static_cast<size_t>(value)];
+}
+
 char TableLetter(VDPSetup::Table table)
 {
-    switch (table)
-    {
-    case VDPSetup::Table::PlaneA:
-        return 'A';
-    case VDPSetup::Table::PlaneB:
-        return 'B';
-    case VDPSetup::Table::Window:
-        return 'W';
-    case VDPSetup::Table::Sprites:
-        return 'S';
-    case VDPSetup::Table::HScroll:
-        return 'H';
-    }
-    return '?';
+    return NameOf(TABLE_LETTERS, table);
 }
 
 const char* LevelName(VDPSetup::Level level)
 {
-    switch (level)
-    {
-    case VDPSetup::Level::Error:
-        return "error";
-    case VDPSetup::Level::Warning:
-        return "warning";
-    case VDPSetup::Level::Note:
-        return "note";
-    }
-    return "note";
+    return NameOf(LEVEL_NAMES, level);
 }
 
 const char* DmaModeName(VDPSetup::DmaMode mode)
 {
-    switch (mode)
-    {
-    case VDPSetup::DmaMode::FromMemory:
-        return "68k";
-    case VDPSetup::DmaMode::Fill:
-        return "fill";
-    case VDPSetup::DmaMode::Copy:
-        return "copy";
-    }
-    return "68k";
+    return NameOf(DMA_MODE_NAMES, mode);
 }
 
 unsigned int DmaLength(const VDPSetup::Dma& dma)
@@ -78,65 +84,12 @@ const char* DmaUnit(const VDPSetup::Dma& dma)
 
 const char* TableName(VDPSetup::Table table)
 {
-    switch (table)
-    {
-    case VDPSetup::Table::PlaneA:
-        return "plane_a";
-    case VDPSetup::Table::PlaneB:
-        return "plane_b";
-    case VDPSetup::Table::Window:
-        return "window";
-    case VDPSetup::Table::Sprites:
-        return "sprites";
-    case VDPSetup::Table::HScroll:
-        return "hscroll";
-    }
-    return "?";
+    return NameOf(TABLE_NAMES, table);
 }
 
 const char* FindingCode(VDPSetup::Finding finding)
 {
-    using F = VDPSetup::Finding;
-    switch (finding)
-    {
-    case F::PlaneSizeInvalid:
-        return "plane-size-invalid";
-    case F::TablesOverlap:
-        return "tables-overlap";
-    case F::TablePastEnd:
-        return "table-past-end";
-    case F::WidthBitsDisagree:
-        return "width-bits-disagree";
-    case F::InterlaceProhibited:
-        return "interlace-prohibited";
-    case F::HScrollProhibited:
-        return "hscroll-prohibited";
-    case F::WindowStart:
-        return "window-start";
-    case F::WindowFullScreen:
-        return "window-full-screen";
-    case F::AutoIncrementZero:
-        return "autoincrement-zero";
-    case F::PaletteSelectClear:
-        return "palette-select-clear";
-    case F::HintEveryLine:
-        return "hint-every-line";
-    case F::IgnoredAddressBits:
-        return "ignored-address-bits";
-    case F::Mode4:
-        return "mode-4";
-    case F::V30PalOnly:
-        return "v30-pal-only";
-    case F::DisplayOff:
-        return "display-off";
-    case F::DmaDisabled:
-        return "dma-disabled";
-    case F::DmaCrosses128K:
-        return "dma-crosses-128k";
-    case F::WriteToUnknownRegister:
-        return "write-to-unknown-register";
-    }
-    return "?";
+    return NameOf(FINDING_CODES, finding);
 }
 
 std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report)
@@ -145,7 +98,8 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     switch (report.finding)
     {
     case F::PlaneSizeInvalid:
-        return "the plane size is invalid (a size code of 2, or more than 4096 cells); it is taken as 8 KB here";
+        return "the plane size is invalid (a size code of 2, or more than 4096 cells); it is taken as 8 KB "
+               "here";
     case F::TablesOverlap:
         return std::string(TableName(report.table)) + " and " + TableName(report.otherTable) + " share " +
                Hex(report.number, 4) + "-" + Hex(report.end, 4);
@@ -211,8 +165,8 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out)
     unsigned int next = 0; // the first byte no table listed so far covers
     auto writeRow = [&out](const std::string& name, unsigned int start, unsigned int end)
     {
-        out << "  " << name << std::string(10 - name.size(), ' ') << Hex(start, 4) << "  " << Hex(end, 4) << "  "
-            << Hex(end - start + 1, 4) << '\n';
+        out << "  " << name << std::string(10 - name.size(), ' ') << Hex(start, 4) << "  " << Hex(end, 4)
+            << "  " << Hex(end - start + 1, 4) << '\n';
     };
     for (const VDPSetup::Area& area : areas)
     {
@@ -287,8 +241,10 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
     {
         json tables = json::array();
         for (const VDPSetup::Area& area : setup.Layout())
-            tables.push_back(
-                {{"name", TableName(area.table)}, {"start", area.start}, {"end", area.End()}, {"size", area.size}});
+            tables.push_back({{"name", TableName(area.table)},
+                              {"start", area.start},
+                              {"end", area.End()},
+                              {"size", area.size}});
         json overlaps = json::array();
         for (const VDPSetup::Overlap& overlap : setup.Overlaps())
             overlaps.push_back({{"tables", {TableName(overlap.first), TableName(overlap.second)}},

@@ -8,19 +8,22 @@
 // Register 2: bits 5..3 are address bits 15..13 of the plane A name table.
 wxString VDPReg2::GetDescription()
 {
-    return DescribeHex(m_description, wxS("Pattern name table address for plane A: $"), Field(m_value, 3, 3) << 13, 4);
+    return DescribeHex(m_description, wxS("Pattern name table address for plane A: $"),
+                       Field(m_value, 3, 3) << 13, 4);
 }
 
 // Register 3: bits 5..1 are address bits 15..11 of the window name table.
 wxString VDPReg3::GetDescription()
 {
-    return DescribeHex(m_description, wxS("Pattern Name Table Address for Window: $"), Field(m_value, 1, 5) << 11, 4);
+    return DescribeHex(m_description, wxS("Pattern Name Table Address for Window: $"),
+                       Field(m_value, 1, 5) << 11, 4);
 }
 
 // Register 4: bits 2..0 are address bits 15..13 of the plane B name table.
 wxString VDPReg4::GetDescription()
 {
-    return DescribeHex(m_description, wxS("Pattern Name Table Address for Scroll B: $"), Field(m_value, 0, 3) << 13, 4);
+    return DescribeHex(m_description, wxS("Pattern Name Table Address for Scroll B: $"),
+                       Field(m_value, 0, 3) << 13, 4);
 }
 
 // Register 5: bits 6..0 are address bits 15..9 of the sprite attribute table. The note is shown for
@@ -55,7 +58,8 @@ wxString VDPReg10::GetDescription()
 // Register 13: bits 5..0 are address bits 15..10 of the horizontal scroll table.
 wxString VDPReg13::GetDescription()
 {
-    return DescribeHex(m_description, wxS("H Scroll Data Table Base Address: $"), Field(m_value, 0, 6) << 10, 4);
+    return DescribeHex(m_description, wxS("H Scroll Data Table Base Address: $"), Field(m_value, 0, 6) << 10,
+                       4);
 }
 
 // Register 15: the whole byte is added to the VDP address after each access.

@@ -12,7 +12,8 @@ namespace
 // Takes the captions as an array of the size the row gives, so that a row without exactly eight
 // captions does not compile.
 template <std::size_t CAPTIONS>
-void Describe(VDPRegInfo& reg, int number, const char* title, const char* const (&captionsHighToLow)[CAPTIONS])
+void Describe(VDPRegInfo& reg, int number, const char* title,
+              const char* const (&captionsHighToLow)[CAPTIONS])
 {
     static_assert(CAPTIONS == 8, "a register table row needs a caption for each of the eight bits");
     reg.m_number = number;

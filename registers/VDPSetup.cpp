@@ -92,7 +92,8 @@ std::vector<VDPSetup::Area> VDPSetup::Layout() const
     areas.push_back({Table::Sprites, (Byte(0x05) & (h40 ? 0x7Eu : 0x7Fu)) << 9, h40 ? 0x280u : 0x200u});
     areas.push_back({Table::HScroll, (Byte(0x0D) & 0x3Fu) << 10, hscrollSizes[Byte(0x0B) & 3u]});
 
-    std::stable_sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.start < b.start; });
+    std::stable_sort(areas.begin(), areas.end(),
+                     [](const Area& a, const Area& b) { return a.start < b.start; });
     return areas;
 }
 
@@ -167,7 +168,8 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknown
         report(Finding::PlaneSizeInvalid, {0x10});
     for (const Overlap& overlap : Overlaps())
     {
-        Report& r = report(Finding::TablesOverlap, {BaseRegister(overlap.first), BaseRegister(overlap.second)});
+        Report& r =
+            report(Finding::TablesOverlap, {BaseRegister(overlap.first), BaseRegister(overlap.second)});
         r.table = overlap.first;
         r.otherTable = overlap.second;
         r.number = overlap.start;

@@ -128,7 +128,10 @@ public:
     static Level LevelOf(Finding finding);
 
 private:
-    bool Bit(int reg, int bit) const { return ((m_registers[static_cast<std::size_t>(reg)] >> bit) & 1) != 0; }
+    bool Bit(int reg, int bit) const
+    {
+        return ((m_registers[static_cast<std::size_t>(reg)] >> bit) & 1) != 0;
+    }
     unsigned int Byte(int reg) const { return m_registers[static_cast<std::size_t>(reg)]; }
     bool IsH40() const { return Bit(12, 0); }
 

@@ -108,8 +108,8 @@ void Run(const std::string& program, const std::vector<std::string>& args, const
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                       &startup, &process))
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                       nullptr, &startup, &process))
     {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;

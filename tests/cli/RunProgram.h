@@ -7,9 +7,9 @@
 struct ProgramResult
 {
     int exitCode = -1;
-    std::string out; // standard output, with Windows' CRLF line ends read as LF
-    std::string err; // standard error, likewise
-    std::string rawOut; // standard output byte for byte
+    std::string out;         // standard output, with Windows' CRLF line ends read as LF
+    std::string err;         // standard error, likewise
+    std::string rawOut;      // standard output byte for byte
     long maxResidentKiB = 0; // the program's peak resident memory (see RunProgramFromFile)
 };
 

@@ -48,7 +48,8 @@ TEST(VdpdecodeLayout, MarksOverlapsOnTheMap)
 {
     const ProgramResult result = Vdpdecode({"--layout", "--writes", OVERLAPPING_WRITES});
     EXPECT_EQ(result.exitCode, 0) << "--layout alone is no check";
-    EXPECT_NE(result.out.find("Overlap: plane_b and window share $C000-$C7FF\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Overlap: plane_b and window share $C000-$C7FF\n"), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("  $0000 *A..............................\n"
                               "  $8000 ................**WW............\n"),
               std::string::npos)
@@ -102,11 +103,14 @@ const CheckCase CHECK_CASES[] = {
      {"--check", "--writes", OVERLAPPING_WRITES},
      "",
      1,
-     {"error R02,R05: plane_a and sprites share $0000-$027F", "error R02,R0D: plane_a and hscroll share $0000-$0003",
-      "error R05,R0D: sprites and hscroll share $0000-$0003", "error R04,R03: plane_b and window share $C000-$C7FF",
+     {"error R02,R05: plane_a and sprites share $0000-$027F",
+      "error R02,R0D: plane_a and hscroll share $0000-$0003",
+      "error R05,R0D: sprites and hscroll share $0000-$0003",
+      "error R04,R03: plane_b and window share $C000-$C7FF",
       "warning R0F: the auto-increment is 0: every access after the first goes to the same address",
       "warning R00: palette select (bit 2) is clear: colours lose their full range; it is set in normal use",
-      "note R03: address bits that the hardware ignores are set (R03 bit 1 and R05 bit 0 in H40; the 128 KB bits "
+      "note R03: address bits that the hardware ignores are set (R03 bit 1 and R05 bit 0 in H40; the 128 KB "
+      "bits "
       "while R01 bit 7 is clear)",
       "note R01: the display is off (R01 bit 6 clear)"}},
     {"WarningsAloneSucceed",
@@ -165,8 +169,9 @@ void PrintTo(const BadWrite& c, std::ostream* os)
     *os << c.name;
 }
 
-const char* const EXPECTED_WRITE = "': expected a register write in hexadecimal, $8000 to $BFFF, or two of them as one "
-                                   "long word\n";
+const char* const EXPECTED_WRITE =
+    "': expected a register write in hexadecimal, $8000 to $BFFF, or two of them as one "
+    "long word\n";
 
 class VdpdecodeBadWrites : public testing::TestWithParam<BadWrite>
 {
@@ -191,9 +196,7 @@ const BadWrite BAD_WRITES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VdpdecodeBadWrites, testing::ValuesIn(BAD_WRITES),
                          [](const testing::TestParamInfo<BadWrite>& param)
-                         {
-                             return std::string(param.param.name);
-                         });
+                         { return std::string(param.param.name); });
 
 TEST(VdpdecodeJson, HoldsRegistersLayoutDmaAndFindings)
 {
@@ -235,9 +238,10 @@ TEST(VdpdecodeJson, NamesEachFindingWithLevelCodeAndRegisters)
         codes.insert(finding["code"].get<std::string>());
         EXPECT_FALSE(finding["message"].get<std::string>().empty());
     }
-    EXPECT_EQ(codes, (std::multiset<std::string>{"tables-overlap", "tables-overlap", "tables-overlap",
-                                                 "tables-overlap", "autoincrement-zero", "palette-select-clear",
-                                                 "ignored-address-bits", "display-off"}));
+    EXPECT_EQ(codes,
+              (std::multiset<std::string>{"tables-overlap", "tables-overlap", "tables-overlap",
+                                          "tables-overlap", "autoincrement-zero", "palette-select-clear",
+                                          "ignored-address-bits", "display-off"}));
     const auto& first = document["findings"][0];
     EXPECT_EQ(first["level"], "error");
     EXPECT_EQ(first["registers"], nlohmann::json::parse("[2, 5]"));
@@ -249,7 +253,8 @@ TEST(VdpdecodeJson, NamesEachFindingWithLevelCodeAndRegisters)
 
 TEST(VdpdecodeJson, LayoutIsNullInModeFour)
 {
-    const ProgramResult result = Vdpdecode({"--json", "--table", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"});
+    const ProgramResult result =
+        Vdpdecode({"--json", "--table", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"});
     const auto document = nlohmann::json::parse(result.out);
     EXPECT_TRUE(document["layout"].is_null());
     EXPECT_EQ(document["findings"][0]["level"], "warning");
@@ -260,6 +265,7 @@ TEST(VdpdecodeSetup, OptionsNeedAWholeRegisterSet)
     const ProgramResult result = Vdpdecode({"--layout", "0C", "81"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "vdpdecode: --layout, --check and --json need a whole register set: --table or --writes\n");
+    EXPECT_EQ(result.err,
+              "vdpdecode: --layout, --check and --json need a whole register set: --table or --writes\n");
 }
 } // namespace

@@ -311,7 +311,8 @@ TEST(VdpdecodeAsAUnixTool, StopsReadingAHugeTableAtItsTwentyFifthByte)
     std::remove(name.c_str());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n");
+    EXPECT_EQ(result.err,
+              "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n");
     // Holding the input would take over 100 MB; reading it as it comes takes what the program needs
     // anyway (more under the sanitizers, but far below that).
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);
@@ -333,4 +334,3 @@ TEST(VdpdecodeAsAUnixTool, EndsLinesAsThePlatformDoes)
     EXPECT_EQ(result.rawOut, expected);
 }
 } // namespace
-

@@ -106,8 +106,9 @@ TEST(VDPRegInfo, ValuesAreIndependent)
 // Failure messages show the toolkit's strings as quoted text with escapes, not as character codes.
 TEST(WxStringPrinter, PrintsQuotedTextWithEscapes)
 {
-    EXPECT_EQ(testing::PrintToString(wxString("Display width: 40 cells\nx")), "\"Display width: 40 cells\\nx\"");
-    EXPECT_EQ(testing::PrintToString(wxString::FromUTF8("\xc3\xa9")), "\"\\xC3\\xA9\"\n    As Text: \"\xc3\xa9\"");
+    EXPECT_EQ(testing::PrintToString(wxString("Display width: 40 cells\nx")),
+              "\"Display width: 40 cells\\nx\"");
+    EXPECT_EQ(testing::PrintToString(wxString::FromUTF8("\xc3\xa9")),
+              "\"\\xC3\\xA9\"\n    As Text: \"\xc3\xa9\"");
 }
 } // namespace
-

@@ -46,8 +46,8 @@ bool operator==(const VDPSetup::Area& a, const ExpectedArea& b)
 std::string Shown(const VDPSetup::Area& a)
 {
     std::ostringstream os;
-    os << "{table " << static_cast<int>(a.table) << ", start 0x" << std::hex << a.start << ", size 0x" << a.size
-       << "}";
+    os << "{table " << static_cast<int>(a.table) << ", start 0x" << std::hex << a.start << ", size 0x"
+       << a.size << "}";
     return os.str();
 }
 
@@ -186,8 +186,8 @@ const DmaCase DMA_CASES[] = {
      VDPSetup::DmaMode::FromMemory, 0x7F << 17 | 0x40 << 9 | 0x80 << 1, 0x1234},
     {"FromMemoryUsesBit6AsSourceBit23", Only({{0x17, 0x40}}), VDPSetup::DmaMode::FromMemory, 0x800000, 0},
     {"Fill", Only({{0x13, 0xFF}, {0x14, 0xFF}, {0x17, 0x80}}), VDPSetup::DmaMode::Fill, 0, 0xFFFF},
-    {"Copy", Only({{0x13, 0x00}, {0x14, 0x01}, {0x15, 0x34}, {0x16, 0x12}, {0x17, 0xC0}}), VDPSetup::DmaMode::Copy,
-     0x1234, 0x100},
+    {"Copy", Only({{0x13, 0x00}, {0x14, 0x01}, {0x15, 0x34}, {0x16, 0x12}, {0x17, 0xC0}}),
+     VDPSetup::DmaMode::Copy, 0x1234, 0x100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupDma, testing::ValuesIn(DMA_CASES),
