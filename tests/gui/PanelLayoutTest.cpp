@@ -152,11 +152,16 @@ TEST_F(PanelLayoutTest, StacksThreeFullWidthRowsWithoutGaps)
         EXPECT_EQ(item->GetProportion(), 0);
         EXPECT_TRUE(item->GetFlag() & wxEXPAND);
         EXPECT_EQ(item->GetBorder(), 0);
+        // The rows are the sizer's items; each control starts at the top of its row. (A Windows combo
+        // box is not as tall as its row: Windows fixes its height by the font.)
+        const wxRect row = item->GetRect();
         const wxRect rect = item->GetWindow()->GetRect();
-        EXPECT_EQ(rect.x, 0);
-        EXPECT_EQ(rect.y, y);
-        EXPECT_EQ(rect.width, panel->GetClientSize().x);
-        y += rect.height;
+        EXPECT_EQ(row.x, 0);
+        EXPECT_EQ(row.y, y);
+        EXPECT_EQ(row.width, panel->GetClientSize().x);
+        EXPECT_EQ(rect.GetTopLeft(), row.GetTopLeft());
+        EXPECT_EQ(rect.width, row.width);
+        y += row.height;
     }
     EXPECT_TRUE(panel->GetAutoLayout());
 }
