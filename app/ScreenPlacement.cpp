@@ -38,7 +38,8 @@ void HoldPlacementWhileFramed(wxTopLevelWindow& window)
     window.Bind(wxEVT_SIZE,
                 [frame, size](wxSizeEvent& event)
                 {
-                    if (frame->GetSize() == size)
+                    // A minimised frame reports the size of its icon (on Windows); leave it be.
+                    if (frame->GetSize() == size || frame->IsIconized())
                     {
                         event.Skip();
                         return;
