@@ -114,15 +114,12 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     case F::HScrollProhibited:
         return "horizontal scroll mode 01 is prohibited: emulators scroll by the first eight lines' entries";
     case F::WindowStart:
-        return report.registers.front() == 0x11
-                   ? "the window starts exactly at cell " + std::to_string(report.number) +
-                         " (the window's description shows one less)"
-                   : "the window starts exactly at line " + std::to_string(report.number) +
-                         " (the window's description shows one less)";
+        return std::string("the window starts exactly at ") +
+               (report.registers.front() == 0x11 ? "cell " : "line ") + std::to_string(report.number) +
+               " (the window's description shows one less)";
     case F::WindowFullScreen:
-        return report.registers.front() == 0x11
-                   ? "RIGT is set with a position of 0: the window covers the whole screen"
-                   : "DOWN is set with a position of 0: the window covers the whole screen";
+        return std::string(report.registers.front() == 0x11 ? "RIGT" : "DOWN") +
+               " is set with a position of 0: the window covers the whole screen";
     case F::AutoIncrementZero:
         return "the auto-increment is 0: every access after the first goes to the same address";
     case F::PaletteSelectClear:
