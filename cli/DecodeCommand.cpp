@@ -25,6 +25,7 @@ constexpr int TABLE_SIZE = VDPSetup::REGISTER_COUNT; // one byte per register nu
 
 const char* const USAGE =
     "Usage: vdpdecode REGISTER VALUE\n"
+    "       vdpdecode WORD\n"
     "       vdpdecode [--layout] [--check] [--json] --table BYTES...|-\n"
     "       vdpdecode [--layout] [--check] [--json] --writes WORDS...|-\n"
     "\n"
@@ -34,6 +35,7 @@ const char* const USAGE =
     "\n"
     "  REGISTER   register number in hexadecimal: 0C, C, $0C or 0x0C\n"
     "  VALUE      byte in hexadecimal: 81, $81 or 0x81\n"
+    "  WORD       one register write as a command word, $8000 to $97FF: $8C81\n"
     "  --table    24 bytes for registers 00 to 17 in order, separated by blanks\n"
     "             and/or commas, each with an optional $ or 0x prefix (a dc.b line\n"
     "             without its directive); - reads them from standard input.\n"
@@ -50,7 +52,8 @@ const char* const USAGE =
     "  --         ends the options\n"
     "\n"
     "Exit status: 0 on success, 1 when --check finds an error or the output cannot be\n"
-    "written, 2 on bad input (one line on standard error).\n";
+    "written, 2 on bad input (one line on standard error). A reader that closes the\n"
+    "pipe early (| head) ends the program by SIGPIPE, as it does other Unix tools.\n";
 
 // A token as it may be shown in a message: printable ASCII as it is, anything else as \xNN, so that
 // bad input cannot put control characters on the user's terminal.
@@ -141,6 +144,22 @@ void WriteBlock(VDPRegInfo& reg, int value, std::ostream& out)
 
 int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err)
 {
+    // One command word as it stands in source ($8C81): register (w >> 8) & $1F gets w & $FF.
+    size_t digits = 0;
+    const std::optional<std::uint32_t> word =
+        operands.size() == 1 ? ParseHex(operands[0], 0xFFFF, &digits) : std::nullopt;
+    if (word && digits == 4 && *word >= 0x8000 && *word <= 0x97FF)
+    {
+        VDPRegisterSet registers;
+        VDPRegInfo* reg = registers.FindNumber(static_cast<int>(*word >> 8 & 0x1Fu));
+        if (!reg)
+            return Fail(err, "command word '" + Shown(operands[0]) + "' writes register " +
+                                 HexText(*word >> 8 & 0x1Fu, 2).utf8_string() +
+                                 ", which the window does not show: " +
+                                 registers.DescribeKnownNumbers().utf8_string());
+        WriteBlock(*reg, static_cast<int>(*word & 0xFFu), out);
+        return DECODE_OK;
+    }
     if (operands.size() < 2)
         return Fail(err, "missing VALUE (argument 2): expected a byte in hexadecimal, 00 to FF; see --help");
     if (operands.size() > 2)
@@ -246,8 +265,8 @@ std::optional<VDPSetup::Bytes> ReadWrites(const std::vector<std::string>& operan
                    size_t digits = 0;
                    const std::optional<std::uint32_t> value = ParseHex(token, 0xFFFFFFFFu, &digits);
                    // Up to four digits are one word; five to eight, a long word of two writes.
-                   const bool ok = value && (digits <= 4 ? apply(*value)
-                                                         : apply(*value >> 16) && apply(*value & 0xFFFFu));
+                   const bool ok = value && digits <= 8 &&
+                                   (digits <= 4 ? apply(*value) : apply(*value >> 16) && apply(*value & 0xFFFFu));
                    if (!ok)
                    {
                        Fail(err, "write " + std::to_string(index) + " '" + Shown(token) +
@@ -259,6 +278,11 @@ std::optional<VDPSetup::Bytes> ReadWrites(const std::vector<std::string>& operan
                });
     if (bad)
         return std::nullopt;
+    if (index == 0)
+    {
+        Fail(err, "no register writes: expected at least one, $8000 to $BFFF");
+        return std::nullopt;
+    }
     return bytes;
 }
 

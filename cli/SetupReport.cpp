@@ -25,9 +25,13 @@ const char TABLE_LETTERS[] = {'A', 'B', 'W', 'S', 'H'};
 const char* const TABLE_NAMES[] = {"plane_a", "plane_b", "window", "sprites", "hscroll"};
 const char* const LEVEL_NAMES[] = {"error", "warning", "note"};
 const char* const DMA_MODE_NAMES[] = {"68k", "fill", "copy"};
+const char* const INTERLACE_NAMES[] = {"none", "normal", "prohibited", "double"};
+const char* const HSCROLL_NAMES[] = {"full", "prohibited", "cell", "line"};
+const char* const VSCROLL_NAMES[] = {"full", "2-cell"};
 const char* const FINDING_CODES[] = {
     "plane-size-invalid",
     "tables-overlap",
+    "planes-share",
     "table-past-end",
     "width-bits-disagree",
     "interlace-prohibited",
@@ -49,6 +53,9 @@ static_assert(std::size(TABLE_NAMES) == static_cast<size_t>(VDPSetup::Table::HSc
 static_assert(std::size(TABLE_LETTERS) == std::size(TABLE_NAMES));
 static_assert(std::size(LEVEL_NAMES) == static_cast<size_t>(VDPSetup::Level::Note) + 1);
 static_assert(std::size(DMA_MODE_NAMES) == static_cast<size_t>(VDPSetup::DmaMode::Copy) + 1);
+static_assert(std::size(INTERLACE_NAMES) == static_cast<size_t>(VDPSetup::Interlace::Double) + 1);
+static_assert(std::size(HSCROLL_NAMES) == static_cast<size_t>(VDPSetup::HScrollMode::Line) + 1);
+static_assert(std::size(VSCROLL_NAMES) == static_cast<size_t>(VDPSetup::VScrollMode::TwoCell) + 1);
 static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::WriteToUnknownRegister) + 1);
 
 template <class Enum, size_t N, class T> T NameOf(const T (&names)[N], Enum value)
@@ -69,6 +76,22 @@ const char* LevelName(VDPSetup::Level level)
 const char* DmaModeName(VDPSetup::DmaMode mode)
 {
     return NameOf(DMA_MODE_NAMES, mode);
+}
+
+const char* OnOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
+// The display mode in one line: "Mode 5, H40, V28, interlace none, ...".
+std::string ModeLine(const VDPSetup::DisplayMode& mode)
+{
+    if (mode.mode != 5)
+        return std::string("Mode 4, display ") + OnOff(mode.display);
+    return "Mode 5, H" + std::to_string(mode.width) + ", V" + std::to_string(mode.height) + ", interlace " +
+           NameOf(INTERLACE_NAMES, mode.interlace) + ", shadow/highlight " + OnOff(mode.shadowHighlight) +
+           ", display " + OnOff(mode.display) + ", external interrupt " + OnOff(mode.externalInterrupt) +
+           ", vscroll " + NameOf(VSCROLL_NAMES, mode.vscroll) + ", hscroll " + NameOf(HSCROLL_NAMES, mode.hscroll);
 }
 
 unsigned int DmaLength(const VDPSetup::Dma& dma)
@@ -103,6 +126,10 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     case F::TablesOverlap:
         return std::string(TableName(report.table)) + " and " + TableName(report.otherTable) + " share " +
                Hex(report.number, 4) + "-" + Hex(report.end, 4);
+    case F::PlanesShare:
+        return std::string(TableName(report.table)) + " and " + TableName(report.otherTable) +
+               " have one base address: one map read by both (" + Hex(report.number, 4) + "-" +
+               Hex(report.end, 4) + " in common)";
     case F::TablePastEnd:
         return std::string(TableName(report.table)) + " runs past $FFFF (" + Hex(report.number, 4) + "-" +
                Hex(report.end, 4) + ")";
@@ -118,8 +145,9 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
                (report.registers.front() == 0x11 ? "cell " : "line ") + std::to_string(report.number) +
                " (the window's description shows one less)";
     case F::WindowFullScreen:
-        return std::string(report.registers.front() == 0x11 ? "RIGT" : "DOWN") +
-               " is set with a position of 0: the window covers the whole screen";
+        return std::string("the window covers the whole screen (every ") +
+               (report.registers.front() == 0x11 ? "cell" : "line") +
+               "): plane A is not shown, and its table is not read";
     case F::AutoIncrementZero:
         return "the auto-increment is 0: every access after the first goes to the same address";
     case F::PaletteSelectClear:
@@ -153,23 +181,32 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out)
 {
     if (!setup.IsMode5())
     {
+        out << "Display: " << ModeLine(setup.Mode()) << '\n';
         out << "No layout: Mode 5 is off (R01 bit 2 clear).\n";
         return;
     }
     const std::vector<VDPSetup::Area> areas = setup.Layout();
+    out << "Display: " << ModeLine(setup.Mode()) << '\n';
     out << "Video memory layout (H" << setup.WidthCells() << ", V" << setup.HeightRows() << "):\n";
     out << "  table     start  end    size\n";
     unsigned int next = 0; // the first byte no table listed so far covers
-    auto writeRow = [&out](const std::string& name, unsigned int start, unsigned int end)
+    auto writeRow = [&out](const std::string& name, unsigned int start, unsigned int end,
+                           const std::string& remark = {})
     {
         out << "  " << name << std::string(10 - name.size(), ' ') << Hex(start, 4) << "  " << Hex(end, 4)
-            << "  " << Hex(end - start + 1, 4) << '\n';
+            << "  " << Hex(end - start + 1, 4) << remark << '\n';
     };
     for (const VDPSetup::Area& area : areas)
     {
         if (area.start > next)
             writeRow("(free)", next, area.start - 1);
-        writeRow(TableName(area.table), area.start, area.End());
+        std::string remark;
+        if (!area.read)
+            remark = "  (not read)";
+        else if (area.table == VDPSetup::Table::Window)
+            remark = "  rows " + std::to_string(area.firstRow) + "-" +
+                     std::to_string(area.firstRow + area.rows - 1) + " of the map at " + Hex(area.base, 4);
+        writeRow(TableName(area.table), area.start, area.End(), remark);
         next = std::max(next, area.End() + 1);
     }
     if (next <= 0xFFFFu)
@@ -180,7 +217,8 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out)
         out << "Overlaps: none\n";
     for (const VDPSetup::Overlap& overlap : overlaps)
         out << "Overlap: " << TableName(overlap.first) << " and " << TableName(overlap.second) << " share "
-            << Hex(overlap.start, 4) << "-" << Hex(overlap.end, 4) << '\n';
+            << Hex(overlap.start, 4) << "-" << Hex(overlap.end, 4)
+            << (overlap.sameBase ? " (one base address: one map for both)" : "") << '\n';
 
     const VDPSetup::Dma dma = setup.DmaSetup();
     out << "DMA: " << DmaModeName(dma.mode);
@@ -188,14 +226,14 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out)
         out << " from " << Hex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
     out << ", " << DmaLength(dma) << ' ' << DmaUnit(dma) << '\n';
 
-    // One character per KB: a table's letter, '*' where tables share the KB, '.' where none is.
+    // One character per KB: a table's letter, '*' where tables share the KB, '.' where none is read.
     std::string bar(64, '.');
     for (int kb = 0; kb < 64; ++kb)
     {
         const unsigned int first = static_cast<unsigned int>(kb) * 0x400u;
         const unsigned int last = first + 0x3FFu;
         for (const VDPSetup::Area& area : areas)
-            if (area.start <= last && area.End() >= first)
+            if (area.read && area.start <= last && area.End() >= first)
                 bar[static_cast<size_t>(kb)] =
                     bar[static_cast<size_t>(kb)] == '.' ? TableLetter(area.table) : '*';
     }
@@ -234,19 +272,43 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
     }
     document["registers"] = registerList;
 
+    const VDPSetup::DisplayMode mode = setup.Mode();
+    if (mode.mode == 5)
+        document["mode"] = {{"mode", 5},
+                            {"width", mode.width},
+                            {"height", mode.height},
+                            {"interlace", NameOf(INTERLACE_NAMES, mode.interlace)},
+                            {"shadow_highlight", mode.shadowHighlight},
+                            {"display", mode.display},
+                            {"external_interrupt", mode.externalInterrupt},
+                            {"vscroll", NameOf(VSCROLL_NAMES, mode.vscroll)},
+                            {"hscroll", NameOf(HSCROLL_NAMES, mode.hscroll)}};
+    else
+        document["mode"] = {{"mode", 4}, {"display", mode.display}};
+
     if (setup.IsMode5())
     {
         json tables = json::array();
         for (const VDPSetup::Area& area : setup.Layout())
-            tables.push_back({{"name", TableName(area.table)},
-                              {"start", area.start},
-                              {"end", area.End()},
-                              {"size", area.size}});
+        {
+            json table = {{"name", TableName(area.table)},
+                          {"start", area.start},
+                          {"end", area.End()},
+                          {"size", area.size},
+                          {"read", area.read}};
+            if (area.table == VDPSetup::Table::Window)
+            {
+                table["base"] = area.base;
+                table["rows"] = {area.firstRow, area.firstRow + area.rows - 1};
+            }
+            tables.push_back(table);
+        }
         json overlaps = json::array();
         for (const VDPSetup::Overlap& overlap : setup.Overlaps())
             overlaps.push_back({{"tables", {TableName(overlap.first), TableName(overlap.second)}},
                                 {"start", overlap.start},
-                                {"end", overlap.end}});
+                                {"end", overlap.end},
+                                {"same_base", overlap.sameBase}});
         document["layout"] = {{"width", setup.WidthCells()}, {"tables", tables}, {"overlaps", overlaps}};
     }
     else

@@ -48,9 +48,57 @@ int VDPSetup::HeightRows() const
     return Bit(0x01, 3) ? 30 : 28;
 }
 
+VDPSetup::DisplayMode VDPSetup::Mode() const
+{
+    // R0C bits 2..1 (LSM1, LSM0) and R0B bits 1..0 (HSCR, LSCR) index these in order.
+    static const Interlace INTERLACE[] = {Interlace::None, Interlace::Normal, Interlace::Prohibited,
+                                          Interlace::Double};
+    static const HScrollMode HSCROLL[] = {HScrollMode::Full, HScrollMode::Prohibited, HScrollMode::Cell,
+                                          HScrollMode::Line};
+    return {IsMode5() ? 5 : 4,
+            WidthCells(),
+            HeightRows(),
+            INTERLACE[Byte(0x0C) >> 1 & 3u],
+            Bit(0x0C, 3),
+            Bit(0x01, 6),
+            Bit(0x0B, 3),
+            Bit(0x0B, 2) ? VScrollMode::TwoCell : VScrollMode::Full,
+            HSCROLL[Byte(0x0B) & 3u]};
+}
+
+namespace
+{
+// The hardware's window clipping: with the direction bit clear the window takes the screen up to
+// the position, with it set from the position to the far edge; both clipped to the screen.
+VDPSetup::Span WindowSpan(bool fromPosition, int position, int screen)
+{
+    const int edge = std::min(position, screen);
+    if (fromPosition)
+        return {edge, screen - edge};
+    return {0, edge};
+}
+} // namespace
+
+VDPSetup::Span VDPSetup::WindowColumns() const
+{
+    // R11: RIGT is bit 7, the position bits 4..0 count two cells.
+    return WindowSpan(Bit(0x11, 7), static_cast<int>(Byte(0x11) & 0x1Fu) * 2, WidthCells());
+}
+
+VDPSetup::Span VDPSetup::WindowRows() const
+{
+    // R12: DOWN is bit 7, the position bits 4..0 count one row of cells (eight lines).
+    return WindowSpan(Bit(0x12, 7), static_cast<int>(Byte(0x12) & 0x1Fu), HeightRows());
+}
+
 bool VDPSetup::WindowShown() const
 {
-    return (Byte(0x11) & 0x9Fu) != 0 || (Byte(0x12) & 0x9Fu) != 0;
+    return WindowColumns().count > 0 || WindowRows().count > 0;
+}
+
+bool VDPSetup::WindowCoversScreen() const
+{
+    return WindowColumns().count == WidthCells() || WindowRows().count == HeightRows();
 }
 
 int VDPSetup::PlaneWidthCells() const
@@ -85,12 +133,25 @@ std::vector<VDPSetup::Area> VDPSetup::Layout() const
     const unsigned int hscrollSizes[] = {4u, 0x20u, static_cast<unsigned int>(HeightRows() * 8 * 4),
                                          static_cast<unsigned int>(HeightRows() * 8 * 4)};
 
-    areas.push_back({Table::PlaneA, (Byte(0x02) & 0x38u) << 10, planeSize});
-    areas.push_back({Table::PlaneB, (Byte(0x04) & 0x07u) << 13, planeSize});
+    const unsigned int planeA = (Byte(0x02) & 0x38u) << 10;
+    const unsigned int planeB = (Byte(0x04) & 0x07u) << 13;
+    const unsigned int sprites = (Byte(0x05) & (h40 ? 0x7Eu : 0x7Fu)) << 9;
+    const unsigned int hscroll = (Byte(0x0D) & 0x3Fu) << 10;
+    areas.push_back({Table::PlaneA, planeA, planeSize, !WindowCoversScreen(), planeA});
+    areas.push_back({Table::PlaneB, planeB, planeSize, true, planeB});
     if (WindowShown())
-        areas.push_back({Table::Window, (Byte(0x03) & (h40 ? 0x3Cu : 0x3Eu)) << 10, h40 ? 0x1000u : 0x800u});
-    areas.push_back({Table::Sprites, (Byte(0x05) & (h40 ? 0x7Eu : 0x7Fu)) << 9, h40 ? 0x280u : 0x200u});
-    areas.push_back({Table::HScroll, (Byte(0x0D) & 0x3Fu) << 10, hscrollSizes[Byte(0x0B) & 3u]});
+    {
+        // The window's map is 64 cells wide in H40 and 32 in H32, two bytes a cell; only the rows on
+        // screen that hold window cells are fetched, every row when the window has any column.
+        const unsigned int window = (Byte(0x03) & (h40 ? 0x3Cu : 0x3Eu)) << 10;
+        const unsigned int rowBytes = h40 ? 128u : 64u;
+        const Span rows = WindowColumns().count > 0 ? Span{0, HeightRows()} : WindowRows();
+        areas.push_back({Table::Window, window + static_cast<unsigned int>(rows.first) * rowBytes,
+                         static_cast<unsigned int>(rows.count) * rowBytes, true, window, rows.first,
+                         rows.count});
+    }
+    areas.push_back({Table::Sprites, sprites, h40 ? 0x280u : 0x200u, true, sprites});
+    areas.push_back({Table::HScroll, hscroll, hscrollSizes[Byte(0x0B) & 3u], true, hscroll});
 
     std::stable_sort(areas.begin(), areas.end(),
                      [](const Area& a, const Area& b) { return a.start < b.start; });
@@ -99,15 +160,23 @@ std::vector<VDPSetup::Area> VDPSetup::Layout() const
 
 std::vector<VDPSetup::Overlap> VDPSetup::Overlaps() const
 {
-    const std::vector<Area> areas = Layout();
+    std::vector<Area> areas = Layout();
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [](const Area& area) { return !area.read; }),
+                areas.end());
+    auto isNameTable = [](Table table)
+    { return table == Table::PlaneA || table == Table::PlaneB || table == Table::Window; };
+
     std::vector<Overlap> overlaps;
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t j = i + 1; j < areas.size(); ++j)
         {
             const unsigned int start = std::max(areas[i].start, areas[j].start);
             const unsigned int end = std::min(areas[i].End(), areas[j].End());
-            if (start <= end)
-                overlaps.push_back({areas[i].table, areas[j].table, start, end});
+            if (start > end)
+                continue;
+            const bool sameBase =
+                isNameTable(areas[i].table) && isNameTable(areas[j].table) && areas[i].base == areas[j].base;
+            overlaps.push_back({areas[i].table, areas[j].table, start, end, sameBase});
         }
     return overlaps;
 }
@@ -132,6 +201,7 @@ VDPSetup::Level VDPSetup::LevelOf(Finding finding)
     case Finding::TablesOverlap:
     case Finding::TablePastEnd:
         return Level::Error;
+    case Finding::PlanesShare:
     case Finding::WindowStart:
     case Finding::HintEveryLine:
     case Finding::IgnoredAddressBits:
@@ -168,8 +238,8 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknown
         report(Finding::PlaneSizeInvalid, {0x10});
     for (const Overlap& overlap : Overlaps())
     {
-        Report& r =
-            report(Finding::TablesOverlap, {BaseRegister(overlap.first), BaseRegister(overlap.second)});
+        Report& r = report(overlap.sameBase ? Finding::PlanesShare : Finding::TablesOverlap,
+                           {BaseRegister(overlap.first), BaseRegister(overlap.second)});
         r.table = overlap.first;
         r.otherTable = overlap.second;
         r.number = overlap.start;
@@ -193,24 +263,24 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknown
     if ((Byte(0x0B) & 3u) == 1u)
         report(Finding::HScrollProhibited, {0x0B});
 
-    // R11 and R12: with RIGT or DOWN set, the window starts at the position itself (2 cells or 8 lines
-    // a unit); with a position of 0 it covers the whole screen.
+    // R11 and R12: a window that takes every cell or every line hides plane A; with RIGT or DOWN set
+    // and the window starting on screen, it starts at the position itself (2 cells or 8 lines a unit).
     const struct
     {
         int reg;
+        Span span;
+        int screen;
         unsigned int unit;
-    } windowEdges[] = {{0x11, 2u}, {0x12, 8u}};
+    } windowEdges[] = {{0x11, WindowColumns(), WidthCells(), 2u}, {0x12, WindowRows(), HeightRows(), 8u}};
     for (const auto& edge : windowEdges)
     {
-        if (!Bit(edge.reg, 7))
-            continue;
-        const unsigned int position = Byte(edge.reg) & 0x1Fu;
-        if (position == 0)
+        if (edge.span.count == edge.screen)
         {
             report(Finding::WindowFullScreen, {edge.reg});
             continue;
         }
-        report(Finding::WindowStart, {edge.reg}).number = position * edge.unit;
+        if (Bit(edge.reg, 7) && edge.span.count > 0)
+            report(Finding::WindowStart, {edge.reg}).number = (Byte(edge.reg) & 0x1Fu) * edge.unit;
     }
 
     if (Byte(0x0F) == 0)

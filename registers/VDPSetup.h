@@ -29,6 +29,13 @@ public:
         Table table;
         unsigned int start; // first byte
         unsigned int size;  // in bytes
+        // Plane A behind a window that covers the whole screen is listed but never fetched.
+        bool read = true;
+        // The table's base address; only the window's area starts past it, at its first row read.
+        unsigned int base = 0;
+        // The window's rows of its name table that the screen reads, firstRow to firstRow + rows - 1.
+        int firstRow = 0;
+        int rows = 0;
 
         unsigned int End() const { return start + size - 1; } // last byte
     };
@@ -38,7 +45,51 @@ public:
         Table first;
         Table second;
         unsigned int start;
-        unsigned int end; // last shared byte
+        unsigned int end;      // last shared byte
+        bool sameBase = false; // two name tables on one base: one map read twice, on purpose
+    };
+
+    // A run of cells or rows on screen: first, first + 1, ..., first + count - 1.
+    struct Span
+    {
+        int first = 0;
+        int count = 0;
+    };
+
+    enum class Interlace
+    {
+        None,
+        Normal,
+        Prohibited,
+        Double,
+    };
+
+    enum class HScrollMode
+    {
+        Full,
+        Prohibited,
+        Cell,
+        Line,
+    };
+
+    enum class VScrollMode
+    {
+        Full,
+        TwoCell,
+    };
+
+    // What the registers make of the display. In Mode 4 only `mode` and `display` mean something.
+    struct DisplayMode
+    {
+        int mode;   // 4 or 5
+        int width;  // cells
+        int height; // rows
+        Interlace interlace;
+        bool shadowHighlight;
+        bool display;
+        bool externalInterrupt;
+        VScrollMode vscroll;
+        HScrollMode hscroll;
     };
 
     enum class DmaMode
@@ -67,6 +118,7 @@ public:
     {
         PlaneSizeInvalid,
         TablesOverlap,
+        PlanesShare,
         TablePastEnd,
         WidthBitsDisagree,
         InterlaceProhibited,
@@ -90,7 +142,7 @@ public:
         Finding finding;
         std::vector<int> registers; // the register numbers it comes from
         // What the finding is about, where it names something: the overlapping pair and range for
-        // TablesOverlap, the table for TablePastEnd, the cell or line where the window starts for
+        // TablesOverlap and PlanesShare, the table for TablePastEnd, the cell or line where the window starts for
         // WindowStart, the register written for WriteToUnknownRegister.
         Table table = Table::PlaneA;
         Table otherTable = Table::PlaneA;
@@ -107,17 +159,24 @@ public:
     // 40 cells when register 12 bit 0 is set, 32 otherwise; 30 rows when register 1 bit 3 is set.
     int WidthCells() const;
     int HeightRows() const;
-    // Whether the window plane is shown: register 17 or 18 has bit 7 or a non-zero position.
+    DisplayMode Mode() const;
+    // The window's cells on every line (R11) and its rows across the whole width (R12); either may be
+    // empty, and a position past the screen's edge gives an empty span.
+    Span WindowColumns() const;
+    Span WindowRows() const;
+    // Whether the window has any cell on screen for the current width and height.
     bool WindowShown() const;
+    // Whether the window covers every line or every cell: plane A is then never fetched.
+    bool WindowCoversScreen() const;
     // The plane size in cells from register 16, or 0 for the invalid size code 2.
     int PlaneWidthCells() const;
     int PlaneHeightCells() const;
     bool PlaneSizeValid() const;
 
     // The tables in video memory, sorted by start address; empty in Mode 4. The window is listed only
-    // when it is shown.
+    // when it is shown, as the span of its rows on screen.
     std::vector<Area> Layout() const;
-    // Every pair of listed tables that share an address, with the shared range.
+    // Every pair of listed tables that are read and share an address, with the shared range.
     std::vector<Overlap> Overlaps() const;
     Dma DmaSetup() const;
 

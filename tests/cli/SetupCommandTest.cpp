@@ -16,16 +16,19 @@ ProgramResult Vdpdecode(const std::vector<std::string>& args, const std::string&
 
 const char* const INIT_TABLE =
     "$04,$14,$30,$3C,$07,$6C,$00,$00,$00,$00,$FF,$00,$81,$37,$00,$02,$01,$00,$00,$FF,$FF,$00,$00,$80";
-// The window and plane B share $C000-$C7FF in H40; plane A, the sprites and the scroll table all sit
-// at 0.
-const char* const OVERLAPPING_WRITES = "$8104 $8332 $8406 $8C81 $9102";
+// A 64 x 64 plane B at $C000 runs into the window at $D000 in H40 (all 28 rows of it read); plane A,
+// the sprites and the scroll table all sit at 0.
+const char* const OVERLAPPING_WRITES = "$8104 $8334 $8406 $8C81 $9011 $9102";
+const char* const MODE_LINE = "Display: Mode 5, H40, V28, interlace none, shadow/highlight off, display off, "
+                              "external interrupt off, vscroll full, hscroll full\n";
 
 TEST(VdpdecodeLayout, MapsTheStartUpTable)
 {
     const ProgramResult result = Vdpdecode({"--layout", "--table", INIT_TABLE});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "Video memory layout (H40, V28):\n"
+    EXPECT_EQ(result.out, std::string(MODE_LINE) +
+                          "Video memory layout (H40, V28):\n"
                           "  table     start  end    size\n"
                           "  (free)    $0000  $BFFF  $C000\n"
                           "  plane_a   $C000  $CFFF  $1000\n"
@@ -48,10 +51,13 @@ TEST(VdpdecodeLayout, MarksOverlapsOnTheMap)
 {
     const ProgramResult result = Vdpdecode({"--layout", "--writes", OVERLAPPING_WRITES});
     EXPECT_EQ(result.exitCode, 0) << "--layout alone is no check";
-    EXPECT_NE(result.out.find("Overlap: plane_b and window share $C000-$C7FF\n"), std::string::npos)
+    EXPECT_NE(result.out.find("Overlap: plane_b and window share $D000-$DDFF\n"), std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("  $0000 *A..............................\n"
-                              "  $8000 ................**WW............\n"),
+    EXPECT_NE(result.out.find("  window    $D000  $DDFF  $0E00  rows 0-27 of the map at $D000\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("  $0000 *AAAAAAA........................\n"
+                              "  $8000 ................BBBB****........\n"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("DMA: 68k from $000000, 65536 words\n"), std::string::npos) << result.out;
@@ -61,7 +67,46 @@ TEST(VdpdecodeLayout, ModeFourHasNone)
 {
     const ProgramResult result = Vdpdecode({"--layout", "--writes", "$8100"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "No layout: Mode 5 is off (R01 bit 2 clear).\n");
+    EXPECT_EQ(result.out, "Display: Mode 4, display off\nNo layout: Mode 5 is off (R01 bit 2 clear).\n");
+}
+
+// The whole mode in one line: interlace, shadow/highlight, external interrupt and both scroll modes.
+TEST(VdpdecodeLayout, NamesTheWholeMode)
+{
+    const ProgramResult result = Vdpdecode({"--layout", "--writes", "$8174 $8B0E $8C8F"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1),
+              "Display: Mode 5, H40, V28, interlace double, shadow/highlight on, display on, external interrupt "
+              "on, vscroll 2-cell, hscroll cell\n");
+}
+
+// Behind a window of every line plane A is not read; a window of the bottom rows reads only those.
+TEST(VdpdecodeLayout, MarksWhatIsNotReadAndTheWindowsRows)
+{
+    const ProgramResult hidden =
+        Vdpdecode({"--layout", "--writes", "$8174 $8230 $8330 $8407 $856C $8C81 $8D37 $9280"});
+    EXPECT_NE(hidden.out.find("  plane_a   $C000  $C7FF  $0800  (not read)\n"), std::string::npos) << hidden.out;
+    EXPECT_NE(hidden.out.find("Overlaps: none\n"), std::string::npos) << hidden.out;
+    // The map shows what is read: the window alone where plane A's table lies under it.
+    EXPECT_NE(hidden.out.find("  $8000 ................WWWW..SHBB......\n"), std::string::npos) << hidden.out;
+
+    const ProgramResult bottom =
+        Vdpdecode({"--layout", "--writes", "$8174 $8230 $8334 $8407 $856C $8C81 $8D37 $9298"});
+    EXPECT_NE(bottom.out.find("  window    $DC00  $DDFF  $0200  rows 24-27 of the map at $D000\n"),
+              std::string::npos)
+        << bottom.out;
+}
+
+// A copy counts bytes, a transfer from memory words.
+TEST(VdpdecodeLayout, DmaCopyIsCountedInBytes)
+{
+    const ProgramResult result =
+        Vdpdecode({"--layout", "--writes", "$8174 $9300 $9401 $9534 $9612 $97C0"});
+    EXPECT_NE(result.out.find("DMA: copy from $1234, 256 bytes\n"), std::string::npos) << result.out;
+    const auto document = nlohmann::json::parse(
+        Vdpdecode({"--json", "--writes", "$8174 $9300 $9401 $9534 $9612 $97C0"}).out);
+    EXPECT_EQ(document["dma"], nlohmann::json::parse(R"({"mode": "copy", "source": 4660, "length": 256,
+                                                         "unit": "bytes"})"));
 }
 
 struct CheckCase
@@ -106,13 +151,34 @@ const CheckCase CHECK_CASES[] = {
      {"error R02,R05: plane_a and sprites share $0000-$027F",
       "error R02,R0D: plane_a and hscroll share $0000-$0003",
       "error R05,R0D: sprites and hscroll share $0000-$0003",
-      "error R04,R03: plane_b and window share $C000-$C7FF",
+      "error R04,R03: plane_b and window share $D000-$DDFF",
       "warning R0F: the auto-increment is 0: every access after the first goes to the same address",
       "warning R00: palette select (bit 2) is clear: colours lose their full range; it is set in normal use",
-      "note R03: address bits that the hardware ignores are set (R03 bit 1 and R05 bit 0 in H40; the 128 KB "
-      "bits "
-      "while R01 bit 7 is clear)",
       "note R01: the display is off (R01 bit 6 clear)"}},
+    // Shipped games' settings that are no fault: a window pushed off a 40 x 28 screen, planes A and B on
+    // one map, a window of every line over plane A's table.
+    {"WindowOffTheScreenIsQuiet",
+     {"--check", "--writes", "$8004 $8174 $8230 $8338 $8407 $857C $8C81 $8D3F $8F02 $9001 $9194 $929C"},
+     "",
+     0,
+     {"No findings."}},
+    {"PlanesOnOneMapAreANote",
+     {"--check", "--writes", "$8004 $8174 $8230 $8406 $857C $8C81 $8D3F $8F02 $9001"},
+     "",
+     0,
+     {"note R02,R04: plane_a and plane_b have one base address: one map read by both ($C000-$CFFF in common)"}},
+    {"FullScreenWindowOverPlaneA",
+     {"--check", "--writes", "$8004 $8174 $8230 $8330 $8407 $857C $8C81 $8D3F $8F02 $9001 $921C"},
+     "",
+     0,
+     {"warning R12: the window covers the whole screen (every line): plane A is not shown, and its table is "
+      "not read"}},
+    // The same plane B at $E000 made 64 x 64 runs into the scroll table at $F000.
+    {"PartialOverlapStaysAnError",
+     {"--check", "--writes", "$8004 $8174 $8220 $8407 $856C $8C81 $8D3C $8F02 $9011"},
+     "",
+     1,
+     {"error R04,R0D: plane_b and hscroll share $F000-$F003"}},
     {"WarningsAloneSucceed",
      {"--check", "--writes", "$8004 $8174 $8230 $8338 $8407 $857C $8C80 $8D3F $8F02 $9001"},
      "",
@@ -140,6 +206,26 @@ TEST(VdpdecodeWrites, ShowTheResultLikeATable)
     EXPECT_EQ(byWrites.err, "");
     EXPECT_EQ(byWrites.out, byTable.out);
     EXPECT_NE(byWrites.out.find("13: DMA Length Counter Low\n$FF\n"), std::string::npos);
+}
+
+TEST(VdpdecodeWrites, EmptyIsBadInput)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--writes", ""}, {"--writes"}, {"--check", "--writes", "-"}})
+    {
+        const ProgramResult result = Vdpdecode(args, "  \n");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "vdpdecode: no register writes: expected at least one, $8000 to $BFFF\n");
+    }
+}
+
+// A long word is two writes, high word first: one that writes one register twice leaves the low word's.
+TEST(VdpdecodeWrites, LongWordWritesItsHighWordFirst)
+{
+    const auto document = nlohmann::json::parse(Vdpdecode({"--json", "--writes", "$8C008C81"}).out);
+    EXPECT_EQ(document["registers"][9]["number"], 12);
+    EXPECT_EQ(document["registers"][9]["value"], 0x81);
 }
 
 TEST(VdpdecodeWrites, LaterWritesWin)
@@ -192,6 +278,7 @@ const BadWrite BAD_WRITES[] = {
     {"LongWordWithABadHalf", {"--writes", "$81748000", "$12348000"}, "vdpdecode: write 2 '$12348000"},
     {"NotHex", {"--layout", "--writes", "$8004", "move.w"}, "vdpdecode: write 2 'move.w"},
     {"TooLong", {"--writes", "$123456789"}, "vdpdecode: write 1 '$123456789"},
+    {"NineDigitsWithALeadingZero", {"--writes", "$081048F02"}, "vdpdecode: write 1 '$081048F02"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VdpdecodeBadWrites, testing::ValuesIn(BAD_WRITES),
@@ -216,10 +303,13 @@ TEST(VdpdecodeJson, HoldsRegistersLayoutDmaAndFindings)
 
     EXPECT_EQ(document["layout"]["width"], 40);
     const nlohmann::json expectedTables = nlohmann::json::parse(R"([
-        {"name": "plane_a", "start": 49152, "end": 53247, "size": 4096},
-        {"name": "plane_b", "start": 57344, "end": 61439, "size": 4096},
-        {"name": "sprites", "start": 63488, "end": 64127, "size": 640},
-        {"name": "hscroll", "start": 64512, "end": 64515, "size": 4}])");
+        {"name": "plane_a", "start": 49152, "end": 53247, "size": 4096, "read": true},
+        {"name": "plane_b", "start": 57344, "end": 61439, "size": 4096, "read": true},
+        {"name": "sprites", "start": 63488, "end": 64127, "size": 640, "read": true},
+        {"name": "hscroll", "start": 64512, "end": 64515, "size": 4, "read": true}])");
+    EXPECT_EQ(document["mode"], nlohmann::json::parse(R"({"mode": 5, "width": 40, "height": 28,
+        "interlace": "none", "shadow_highlight": false, "display": true, "external_interrupt": false,
+        "vscroll": "full", "hscroll": "full"})"));
     EXPECT_EQ(document["layout"]["tables"], expectedTables);
     EXPECT_EQ(document["layout"]["overlaps"], nlohmann::json::array());
     EXPECT_EQ(document["dma"], nlohmann::json::parse(R"({"mode": "68k", "source": 0, "length": 65536,
@@ -241,14 +331,45 @@ TEST(VdpdecodeJson, NamesEachFindingWithLevelCodeAndRegisters)
     EXPECT_EQ(codes,
               (std::multiset<std::string>{"tables-overlap", "tables-overlap", "tables-overlap",
                                           "tables-overlap", "autoincrement-zero", "palette-select-clear",
-                                          "ignored-address-bits", "display-off"}));
+                                          "display-off"}));
     const auto& first = document["findings"][0];
     EXPECT_EQ(first["level"], "error");
     EXPECT_EQ(first["registers"], nlohmann::json::parse("[2, 5]"));
     const auto& overlaps = document["layout"]["overlaps"];
     ASSERT_EQ(overlaps.size(), 4u);
-    EXPECT_EQ(overlaps[3], nlohmann::json::parse(R"({"tables": ["plane_b", "window"], "start": 49152,
-                                                     "end": 51199})"));
+    EXPECT_EQ(overlaps[3], nlohmann::json::parse(R"({"tables": ["plane_b", "window"], "start": 53248,
+                                                     "end": 56831, "same_base": false})"));
+}
+
+// The window's base and rows, plane A behind it not read, and two name tables on one map.
+TEST(VdpdecodeJson, GivesTheWindowsRowsAndWhatIsRead)
+{
+    const char* const set = "$8174 $8230 $8334 $8407 $856C $8C81 $8D37 ";
+    const auto hidden = nlohmann::json::parse(Vdpdecode({"--json", "--writes", std::string(set) + "$9280"}).out);
+    for (const auto& table : hidden["layout"]["tables"])
+        EXPECT_EQ(table["read"], table["name"] != "plane_a") << table.dump();
+
+    const auto document = nlohmann::json::parse(Vdpdecode({"--json", "--writes", std::string(set) + "$9298"}).out);
+    bool sawWindow = false;
+    for (const auto& table : document["layout"]["tables"])
+    {
+        EXPECT_EQ(table["read"], true) << table.dump();
+        if (table["name"] != "window")
+            continue;
+        sawWindow = true;
+        EXPECT_EQ(table["base"], 0xD000);
+        EXPECT_EQ(table["rows"], nlohmann::json::parse("[24, 27]"));
+        EXPECT_EQ(table["start"], 0xD000 + 24 * 128);
+        EXPECT_EQ(table["size"], 4 * 128);
+    }
+    EXPECT_TRUE(sawWindow);
+
+    const auto shared =
+        nlohmann::json::parse(Vdpdecode({"--json", "--writes", "$8004 $8174 $8230 $8406 $856C $8C81 $8D37 $8F02"}).out);
+    ASSERT_EQ(shared["findings"].size(), 1u) << shared["findings"].dump();
+    EXPECT_EQ(shared["findings"][0]["code"], "planes-share");
+    EXPECT_EQ(shared["findings"][0]["level"], "note");
+    EXPECT_EQ(shared["layout"]["overlaps"][0]["same_base"], true);
 }
 
 TEST(VdpdecodeJson, LayoutIsNullInModeFour)

@@ -70,6 +70,13 @@ const CommandCase COMMAND_CASES[] = {
     {"NegativeValue", {"0C", "-1"}, "", "vdpdecode: value '-1' (argument 2): expected a byte in hexadecimal, 00 to FF\n", 2},
     {"HugeValue", {"0C", "123456789abcdef0123"}, "",
      "vdpdecode: value '123456789abcdef0123' (argument 2): expected a byte in hexadecimal, 00 to FF\n", 2},
+    // One command word as it stands in source: register (w >> 8) & $1F, value w & $FF.
+    {"CommandWord", {"$8C81"}, REGISTER_12_AT_81, "", 0},
+    {"CommandWordWithoutPrefix", {"8C81"}, REGISTER_12_AT_81, "", 0},
+    {"CommandWordOfAnUnshownRegister", {"0x8681"}, "",
+     "vdpdecode: command word '0x8681' writes register 06, which the window does not show: 00-05, 07, 0A-0D or 0F-17\n", 2},
+    {"CommandWordPastRegister17", {"$9801"}, "",
+     "vdpdecode: missing VALUE (argument 2): expected a byte in hexadecimal, 00 to FF; see --help\n", 2},
     {"MissingValue", {"0C"}, "",
      "vdpdecode: missing VALUE (argument 2): expected a byte in hexadecimal, 00 to FF; see --help\n", 2},
     {"NoArguments", {}, "",

@@ -36,18 +36,19 @@ struct ExpectedArea
     Table table;
     unsigned int start;
     unsigned int size;
+    bool read = true;
 };
 
 bool operator==(const VDPSetup::Area& a, const ExpectedArea& b)
 {
-    return a.table == b.table && a.start == b.start && a.size == b.size;
+    return a.table == b.table && a.start == b.start && a.size == b.size && a.read == b.read;
 }
 
 std::string Shown(const VDPSetup::Area& a)
 {
     std::ostringstream os;
     os << "{table " << static_cast<int>(a.table) << ", start 0x" << std::hex << a.start << ", size 0x"
-       << a.size << "}";
+       << a.size << (a.read ? "" : ", not read") << "}";
     return os.str();
 }
 
@@ -103,17 +104,31 @@ TEST_P(VDPSetupLayoutTable, ListsEachTableWithStartAndSize)
 
 // clang-format off
 const LayoutCase LAYOUT_CASES[] = {
-    // H32: the window takes bits 5..1 of R03 and 2 KB; the sprites bits 6..0 of R05 and 512 bytes.
+    // H32: the window takes bits 5..1 of R03, 64 bytes a row; the sprites bits 6..0 of R05 and 512
+    // bytes. A window of the top row reads row 0 only.
     {"ThirtyTwoCellsWithWindow",
      Only({{0x01, 0x04}, {0x02, 0x08}, {0x03, 0x3E}, {0x04, 0x02}, {0x05, 0x7F}, {0x0D, 0x3F}, {0x12, 0x01}}),
-     {{Table::PlaneA, 0x2000, 0x800}, {Table::PlaneB, 0x4000, 0x800}, {Table::Window, 0xF800, 0x800},
+     {{Table::PlaneA, 0x2000, 0x800}, {Table::PlaneB, 0x4000, 0x800}, {Table::Window, 0xF800, 0x40},
       {Table::HScroll, 0xFC00, 4}, {Table::Sprites, 0xFE00, 0x200}}},
-    // H40: the window drops R03 bit 1 and takes 4 KB; the sprites drop R05 bit 0 and take 640 bytes.
+    // H40: the window drops R03 bit 1 and reads 128 bytes a row, all 28 rows when it has any column;
+    // the sprites drop R05 bit 0 and take 640 bytes. RIGT from cell 0 covers the screen: plane A is
+    // listed but not read.
     {"FortyCellsWithWindow",
      Only({{0x01, 0x04}, {0x02, 0x08}, {0x03, 0x3E}, {0x04, 0x02}, {0x05, 0x7F}, {0x0C, 0x81}, {0x0D, 0x3F},
            {0x11, 0x80}}),
-     {{Table::PlaneA, 0x2000, 0x800}, {Table::PlaneB, 0x4000, 0x800}, {Table::Window, 0xF000, 0x1000},
+     {{Table::PlaneA, 0x2000, 0x800, false}, {Table::PlaneB, 0x4000, 0x800}, {Table::Window, 0xF000, 0xE00},
       {Table::Sprites, 0xFC00, 0x280}, {Table::HScroll, 0xFC00, 4}}},
+    // A window of the bottom four rows (DOWN from row 24) reads rows 24 to 27 only; in V30 all 30 rows.
+    {"WindowOfTheBottomRows", With(QUIET, {{0x03, 0x34}, {0x12, 0x98}}),
+     {{Table::PlaneA, 0xC000, 0x1000}, {Table::Sprites, 0xD800, 0x280}, {Table::Window, 0xDC00, 0x200},
+      {Table::HScroll, 0xDC00, 4}, {Table::PlaneB, 0xE000, 0x1000}}},
+    {"WindowOfAllRowsInThirty", With(QUIET, {{0x01, 0x7C}, {0x03, 0x34}, {0x11, 0x02}}),
+     {{Table::PlaneA, 0xC000, 0x1000}, {Table::Window, 0xD000, 0xF00}, {Table::Sprites, 0xD800, 0x280},
+      {Table::HScroll, 0xDC00, 4}, {Table::PlaneB, 0xE000, 0x1000}}},
+    // A window right of cell 40 and below line 224 has no cell on a 40 x 28 screen: not listed.
+    {"WindowPushedOffTheScreen", With(QUIET, {{0x03, 0x38}, {0x11, 0x94}, {0x12, 0x9C}}),
+     {{Table::PlaneA, 0xC000, 0x1000}, {Table::Sprites, 0xD800, 0x280}, {Table::HScroll, 0xDC00, 4},
+      {Table::PlaneB, 0xE000, 0x1000}}},
     {"PlaneSize64x64", Only({{0x01, 0x04}, {0x02, 0x10}, {0x04, 0x04}, {0x05, 0x10}, {0x0D, 0x10}, {0x10, 0x11}}),
      {{Table::Sprites, 0x2000, 0x200}, {Table::PlaneA, 0x4000, 0x2000}, {Table::HScroll, 0x4000, 4},
       {Table::PlaneB, 0x8000, 0x2000}}},
@@ -150,10 +165,143 @@ TEST(VDPSetupLayout, WindowOverlapsPlaneBInForty)
         }
     EXPECT_TRUE(found);
     // Plane A, the sprites and the horizontal scroll table all start at 0 as well: one overlap a pair.
+    // The window and plane B have one base address: one map read by both, a note rather than an error.
     EXPECT_EQ(setup.Overlaps().size(), 4u);
     const std::vector<Finding> findings = FindingsOf(setup);
-    EXPECT_EQ(std::count(findings.begin(), findings.end(), Finding::TablesOverlap), 4);
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), Finding::TablesOverlap), 3);
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), Finding::PlanesShare), 1);
 }
+
+struct WindowCase
+{
+    const char* name;
+    bool h40;
+    bool v30;
+    int r11;
+    int r12;
+    VDPSetup::Span columns;
+    VDPSetup::Span rows;
+    bool shown;
+    bool coversScreen;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VDPSetupWindow : public testing::TestWithParam<WindowCase>
+{
+};
+
+// The window's cells and rows by R11 and R12, for both widths and both heights: either direction,
+// position 0, at the screen's edge and past it.
+TEST_P(VDPSetupWindow, ClipsItsSpansToTheScreen)
+{
+    const WindowCase& c = GetParam();
+    const VDPSetup setup(With(QUIET, {{0x01, c.v30 ? 0x7C : 0x74},
+                                      {0x0C, c.h40 ? 0x81 : 0x00},
+                                      {0x11, c.r11},
+                                      {0x12, c.r12}}));
+    EXPECT_EQ(setup.WindowColumns().first, c.columns.first);
+    EXPECT_EQ(setup.WindowColumns().count, c.columns.count);
+    EXPECT_EQ(setup.WindowRows().first, c.rows.first);
+    EXPECT_EQ(setup.WindowRows().count, c.rows.count);
+    EXPECT_EQ(setup.WindowShown(), c.shown);
+    EXPECT_EQ(setup.WindowCoversScreen(), c.coversScreen);
+    const std::vector<VDPSetup::Area> layout = setup.Layout();
+    EXPECT_EQ(std::any_of(layout.begin(), layout.end(), [](const VDPSetup::Area& a) { return a.table == Table::Window; }),
+              c.shown);
+}
+
+// clang-format off
+const WindowCase WINDOW_CASES[] = {
+    {"NoWindow",                 true,  false, 0x00, 0x00, {0, 0},   {0, 0},   false, false},
+    {"LeftOfCellFour",           true,  false, 0x02, 0x00, {0, 4},   {0, 0},   true,  false},
+    {"RightFromCellZero",        true,  false, 0x80, 0x00, {0, 40},  {0, 0},   true,  true},
+    {"RightFromCell32InForty",   true,  false, 0x90, 0x00, {32, 8},  {0, 0},   true,  false},
+    {"RightFromCell32InThirtyTwo", false, false, 0x90, 0x00, {32, 0}, {0, 0},  false, false},
+    {"RightFromCell40InForty",   true,  false, 0x94, 0x00, {40, 0},  {0, 0},   false, false},
+    {"LeftOfCell40InForty",      true,  false, 0x14, 0x00, {0, 40},  {0, 0},   true,  true},
+    {"LeftOfCell32InThirtyTwo",  false, false, 0x10, 0x00, {0, 32},  {0, 0},   true,  true},
+    {"LeftOfCell62",             false, false, 0x1F, 0x00, {0, 32},  {0, 0},   true,  true},
+    {"AboveRowFive",             true,  false, 0x00, 0x05, {0, 0},   {0, 5},   true,  false},
+    {"DownFromRowZero",          true,  false, 0x00, 0x80, {0, 0},   {0, 28},  true,  true},
+    {"DownFromRow24",            true,  false, 0x00, 0x98, {0, 0},   {24, 4},  true,  false},
+    {"DownFromRow28InV28",       true,  false, 0x00, 0x9C, {0, 0},   {28, 0},  false, false},
+    {"DownFromRow28InV30",       true,  true,  0x00, 0x9C, {0, 0},   {28, 2},  true,  false},
+    {"AboveRow28InV28",          false, false, 0x00, 0x1C, {0, 0},   {0, 28},  true,  true},
+    {"AboveRow28InV30",          false, true,  0x00, 0x1C, {0, 0},   {0, 28},  true,  false},
+    {"PushedOffBothEdges",       true,  false, 0x94, 0x9C, {40, 0},  {28, 0},  false, false},
+    {"LeftOfCellZeroAboveRowZero", true, true, 0x00, 0x00, {0, 0},   {0, 0},   false, false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupWindow, testing::ValuesIn(WINDOW_CASES),
+                         [](const testing::TestParamInfo<WindowCase>& param) { return param.param.name; });
+
+TEST(VDPSetupLayout, WindowNamesItsBaseAndTheRowsRead)
+{
+    const std::vector<VDPSetup::Area> layout = VDPSetup(With(QUIET, {{0x03, 0x34}, {0x12, 0x98}})).Layout();
+    const auto window =
+        std::find_if(layout.begin(), layout.end(), [](const VDPSetup::Area& a) { return a.table == Table::Window; });
+    ASSERT_NE(window, layout.end());
+    EXPECT_EQ(window->base, 0xD000u);
+    EXPECT_EQ(window->firstRow, 24);
+    EXPECT_EQ(window->rows, 4);
+    EXPECT_EQ(window->start, 0xD000u + 24 * 128);
+}
+
+struct ModeCase
+{
+    const char* name;
+    VDPSetup::Bytes bytes;
+    VDPSetup::DisplayMode mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VDPSetupMode : public testing::TestWithParam<ModeCase>
+{
+};
+
+TEST_P(VDPSetupMode, ReadsTheDisplayModeFromItsBits)
+{
+    const VDPSetup::DisplayMode got = VDPSetup(GetParam().bytes).Mode();
+    const VDPSetup::DisplayMode& want = GetParam().mode;
+    EXPECT_EQ(got.mode, want.mode);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.interlace, want.interlace);
+    EXPECT_EQ(got.shadowHighlight, want.shadowHighlight);
+    EXPECT_EQ(got.display, want.display);
+    EXPECT_EQ(got.externalInterrupt, want.externalInterrupt);
+    EXPECT_EQ(got.vscroll, want.vscroll);
+    EXPECT_EQ(got.hscroll, want.hscroll);
+}
+
+using I = VDPSetup::Interlace;
+using H = VDPSetup::HScrollMode;
+using V = VDPSetup::VScrollMode;
+// clang-format off
+const ModeCase MODE_CASES[] = {
+    {"StartUpTable", QUIET, {5, 40, 28, I::None, false, true, false, V::Full, H::Full}},
+    {"NormalInterlaceShadowHighlight", With(QUIET, {{0x0C, 0x8B}}), {5, 40, 28, I::Normal, true, true, false, V::Full, H::Full}},
+    {"ProhibitedInterlace", With(QUIET, {{0x0C, 0x85}}), {5, 40, 28, I::Prohibited, false, true, false, V::Full, H::Full}},
+    {"DoubleInterlaceThirtyTwoCells", With(QUIET, {{0x0C, 0x06}}), {5, 32, 28, I::Double, false, true, false, V::Full, H::Full}},
+    {"ThirtyRowsDisplayOff", With(QUIET, {{0x01, 0x3C}}), {5, 40, 30, I::None, false, false, false, V::Full, H::Full}},
+    {"ExternalInterruptTwoCellColumnsByCell", With(QUIET, {{0x0B, 0x0E}}), {5, 40, 28, I::None, false, true, true, V::TwoCell, H::Cell}},
+    {"ScrollByLine", With(QUIET, {{0x0B, 0x03}}), {5, 40, 28, I::None, false, true, false, V::Full, H::Line}},
+    {"ScrollProhibited", With(QUIET, {{0x0B, 0x01}}), {5, 40, 28, I::None, false, true, false, V::Full, H::Prohibited}},
+    {"ModeFour", With(QUIET, {{0x01, 0x70}}), {4, 40, 28, I::None, false, true, false, V::Full, H::Full}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupMode, testing::ValuesIn(MODE_CASES),
+                         [](const testing::TestParamInfo<ModeCase>& param) { return param.param.name; });
 
 struct DmaCase
 {
@@ -224,7 +372,27 @@ const FindingCase FINDING_CASES[] = {
      {Finding::PlaneSizeInvalid, Finding::TablesOverlap, Finding::TablesOverlap}},
     {"PlaneSizeCodeTwo", With(QUIET, {{0x10, 0x20}}),
      {Finding::PlaneSizeInvalid, Finding::TablesOverlap, Finding::TablesOverlap}},
-    {"TablesOverlap", With(QUIET, {{0x04, 0x06}}), {Finding::TablesOverlap}},
+    // A 64 x 64 plane is exactly 4096 cells: valid, 8 KB. Plane B at $E000 then reaches the scroll
+    // table at $F000: a partial overlap stays an error.
+    {"PlaneSize64x64IsValid", With(QUIET, {{0x02, 0x20}, {0x10, 0x11}}), {}},
+    {"PlaneSize128x32IsValid", With(QUIET, {{0x02, 0x20}, {0x10, 0x03}}), {}},
+    {"TablesOverlap", With(QUIET, {{0x02, 0x20}, {0x0D, 0x3C}, {0x10, 0x11}}), {Finding::TablesOverlap}},
+    // Two name tables on one base address: one map, two scroll values (plane A and B), or a fixed
+    // part of plane A's own map (window and plane A).
+    {"PlanesShareABase", With(QUIET, {{0x04, 0x06}}), {Finding::PlanesShare}},
+    {"WindowSharesPlaneABase", With(QUIET, {{0x02, 0x00}, {0x03, 0x00}, {0x12, 0x05}}), {Finding::PlanesShare}},
+    // The window's rows on screen run over the sprites and the scroll table.
+    {"WindowOverlapsSpritesAndScroll", With(QUIET, {{0x03, 0x34}, {0x11, 0x02}}),
+     {Finding::TablesOverlap, Finding::TablesOverlap}},
+    // A four-row window at the bottom reads rows 24 to 27 only: the tables in the rest of its map are
+    // no overlap.
+    {"TablesInTheWindowsUnreadRows", With(QUIET, {{0x03, 0x34}, {0x05, 0x6A}, {0x0D, 0x34}, {0x12, 0x98}}),
+     {Finding::WindowStart}},
+    // Right of cell 40 and below line 224: no window on a 40 x 28 screen, and its table is not read.
+    {"WindowPushedOffTheScreenIsQuiet", With(QUIET, {{0x03, 0x38}, {0x11, 0x94}, {0x12, 0x9C}}), {}},
+    // The same registers on a 30-row screen give a window on lines 224 to 239.
+    {"WindowPushedOffInV28ShownInV30", With(QUIET, {{0x01, 0x7C}, {0x11, 0x94}, {0x12, 0x9C}}),
+     {Finding::WindowStart, Finding::V30PalOnly}},
     {"WidthBitsDisagree", With(QUIET, {{0x0C, 0x80}}), {Finding::WidthBitsDisagree}},
     {"InterlaceProhibited", With(QUIET, {{0x0C, 0x85}}), {Finding::InterlaceProhibited}},
     {"InterlaceAllowed", With(QUIET, {{0x0C, 0x87}}), {}},
@@ -233,6 +401,13 @@ const FindingCase FINDING_CASES[] = {
     {"WindowStartsAtALine", With(QUIET, {{0x12, 0x85}}), {Finding::WindowStart}},
     {"WindowBeforeAPositionIsQuiet", With(QUIET, {{0x11, 0x02}}), {}},
     {"WindowFullScreen", With(QUIET, {{0x12, 0x80}}), {Finding::WindowFullScreen}},
+    {"WindowFullScreenAboveRow28", With(QUIET, {{0x12, 0x1C}}), {Finding::WindowFullScreen}},
+    {"WindowAboveRow28InV30IsNotFullScreen", With(QUIET, {{0x01, 0x7C}, {0x12, 0x1C}}), {Finding::V30PalOnly}},
+    {"WindowFullScreenLeftOfCell40", With(QUIET, {{0x11, 0x14}}), {Finding::WindowFullScreen}},
+    // Behind a full-screen window plane A is never fetched: its overlaps are no fault.
+    {"FullScreenWindowHidesPlaneAsOverlaps", With(QUIET, {{0x02, 0x00}, {0x05, 0x00}, {0x12, 0x80}}),
+     {Finding::WindowFullScreen}},
+    {"FullScreenWindowOnPlaneA", With(QUIET, {{0x03, 0x30}, {0x12, 0x80}}), {Finding::WindowFullScreen}},
     {"AutoIncrementZero", With(QUIET, {{0x0F, 0x00}}), {Finding::AutoIncrementZero}},
     {"PaletteSelectClear", With(QUIET, {{0x00, 0x00}}), {Finding::PaletteSelectClear}},
     {"HintEveryLine", With(QUIET, {{0x00, 0x14}, {0x0A, 0x00}}), {Finding::HintEveryLine}},
@@ -285,12 +460,20 @@ TEST(VDPSetupFindings, WritesToUnknownRegistersAreWarnings)
 
 TEST(VDPSetupFindings, LevelsFollowTheRules)
 {
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::PlaneSizeInvalid), VDPSetup::Level::Error);
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::TablesOverlap), VDPSetup::Level::Error);
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::TablePastEnd), VDPSetup::Level::Error);
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::WidthBitsDisagree), VDPSetup::Level::Warning);
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::WindowStart), VDPSetup::Level::Note);
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::DmaDisabled), VDPSetup::Level::Note);
-    EXPECT_EQ(VDPSetup::LevelOf(Finding::Mode4), VDPSetup::Level::Warning);
+    using L = VDPSetup::Level;
+    const std::pair<Finding, L> levels[] = {
+        {Finding::PlaneSizeInvalid, L::Error},        {Finding::TablesOverlap, L::Error},
+        {Finding::PlanesShare, L::Note},              {Finding::TablePastEnd, L::Error},
+        {Finding::WidthBitsDisagree, L::Warning},     {Finding::InterlaceProhibited, L::Warning},
+        {Finding::HScrollProhibited, L::Warning},     {Finding::WindowStart, L::Note},
+        {Finding::WindowFullScreen, L::Warning},      {Finding::AutoIncrementZero, L::Warning},
+        {Finding::PaletteSelectClear, L::Warning},    {Finding::HintEveryLine, L::Note},
+        {Finding::IgnoredAddressBits, L::Note},       {Finding::Mode4, L::Warning},
+        {Finding::V30PalOnly, L::Note},               {Finding::DisplayOff, L::Note},
+        {Finding::DmaDisabled, L::Note},              {Finding::DmaCrosses128K, L::Warning},
+        {Finding::WriteToUnknownRegister, L::Warning},
+    };
+    for (const auto& [finding, level] : levels)
+        EXPECT_EQ(VDPSetup::LevelOf(finding), level) << "finding " << static_cast<int>(finding);
 }
 } // namespace
