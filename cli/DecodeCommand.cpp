@@ -2,18 +2,23 @@
 // set also its video memory layout and the settings worth a second look.
 #include "DecodeCommand.h"
 
+#include "CommandOptions.h"
+#include "HexTokens.h"
 #include "NumberText.h"
+#include "RegisterLists.h"
 #include "SetupReport.h"
+#include "SourceReader.h"
+#include "TokenText.h"
 #include "VDPRegisterSet.h"
 #include "VDPSetup.h"
 
-#include <cctype>
+#include <cerrno>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #ifndef HALVEX_VERSION
 #define HALVEX_VERSION "unknown"
@@ -21,13 +26,20 @@
 
 namespace
 {
-constexpr int TABLE_SIZE = VDPSetup::REGISTER_COUNT; // one byte per register number 0 to 23
+static_assert(REGISTER_BYTES == VDPSetup::REGISTER_COUNT);
+
+std::string SourceName(const std::string& file)
+{
+    return file == "-" ? "standard input" : file;
+}
 
 const char* const USAGE =
     "Usage: vdpdecode REGISTER VALUE\n"
     "       vdpdecode WORD\n"
     "       vdpdecode [--layout] [--check] [--json] --table BYTES...|-\n"
     "       vdpdecode [--layout] [--check] [--json] --writes WORDS...|-\n"
+    "       vdpdecode [--layout] [--check] [--json] [--lines FROM-TO] [-D NAME=VALUE]...\n"
+    "                 --source FILE|-\n"
     "\n"
     "Shows how the Mega Drive VDP reads a register value: the register, the value and\n"
     "its description, the same texts as the Torvane window. For a whole register set it\n"
@@ -36,14 +48,21 @@ const char* const USAGE =
     "  REGISTER   register number in hexadecimal: 0C, C, $0C or 0x0C\n"
     "  VALUE      byte in hexadecimal: 81, $81 or 0x81\n"
     "  WORD       one register write as a command word, $8000 to $97FF: $8C81\n"
-    "  --table    24 bytes for registers 00 to 17 in order, separated by blanks\n"
-    "             and/or commas, each with an optional $ or 0x prefix (a dc.b line\n"
-    "             without its directive); - reads them from standard input.\n"
+    "  --table    19 to 24 bytes for registers 00 upward in order, separated by\n"
+    "             blanks and/or commas, each in hexadecimal with an optional $ or 0x\n"
+    "             prefix; registers not given are 0. - reads them from standard input.\n"
     "             Registers 06, 08, 09 and 0E are left out of the output.\n"
     "  --writes   register writes as VDP command words, $8000 to $BFFF (register\n"
     "             (w >> 8) & $1F gets w & $FF), applied in order to registers that\n"
     "             start at 0; an 8-digit word is two writes, high word first;\n"
     "             - reads them from standard input.\n"
+    "  --source   68000 assembler or C source, as it stands: the words $8000 to\n"
+    "             $9FFF of dc.w/.word/dc.l/.long lists and move immediates, and\n"
+    "             VDP_setReg(reg, value) calls, in order; failing those, a run of 19\n"
+    "             to 24 dc.b values. Numbers in the language's own rules ($10, 0x10,\n"
+    "             10h, %10000, bare decimal); equ, =, set and #define constants.\n"
+    "  --lines    takes writes from lines FROM to TO of the source only\n"
+    "  -D         defines a constant the source uses but does not define\n"
     "  --layout   shows the video memory map and the DMA set-up instead of the registers\n"
     "  --check    lists the findings (error, warning, note); exit status 1 on an error\n"
     "  --json     writes registers, layout, DMA and findings as one JSON document\n"
@@ -54,77 +73,6 @@ const char* const USAGE =
     "Exit status: 0 on success, 1 when --check finds an error or the output cannot be\n"
     "written, 2 on bad input (one line on standard error). A reader that closes the\n"
     "pipe early (| head) ends the program by SIGPIPE, as it does other Unix tools.\n";
-
-// A token as it may be shown in a message: printable ASCII as it is, anything else as \xNN, so that
-// bad input cannot put control characters on the user's terminal.
-std::string Shown(const std::string& token)
-{
-    std::string shown;
-    for (const char c : token)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '\\')
-        {
-            shown += c;
-            continue;
-        }
-        static const char* const DIGITS = "0123456789ABCDEF";
-        shown += "\\x";
-        shown += DIGITS[byte >> 4];
-        shown += DIGITS[byte & 0xF];
-    }
-    return shown;
-}
-
-// A number in hexadecimal with an optional "$" or "0x" prefix and nothing else; none if the token is
-// not one or is larger than `limit`. `digits` receives how many digits it had.
-std::optional<std::uint32_t> ParseHex(const std::string& token, std::uint32_t limit, size_t* digits = nullptr)
-{
-    size_t start = 0;
-    if (!token.empty() && token[0] == '$')
-        start = 1;
-    else if (token.size() > 1 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X'))
-        start = 2;
-    if (start == token.size())
-        return std::nullopt;
-
-    std::uint64_t number = 0;
-    for (size_t i = start; i < token.size(); ++i)
-    {
-        const auto c = static_cast<unsigned char>(token[i]);
-        if (!std::isxdigit(c))
-            return std::nullopt;
-        number = number * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::toupper(c) - 'A' + 10);
-        if (number > limit)
-            return std::nullopt;
-    }
-    if (digits)
-        *digits = token.size() - start;
-    return static_cast<std::uint32_t>(number);
-}
-
-// Hands each token of the text to `take`, split at blanks, tabs, line ends and commas, until `take`
-// returns false. Reads a stream as it goes, so that a long input is never held whole.
-bool ForEachToken(std::istream& in, const std::function<bool(const std::string&)>& take)
-{
-    std::string token;
-    char c;
-    while (in.get(c))
-    {
-        if (c != ',' && !std::isspace(static_cast<unsigned char>(c)))
-        {
-            token += c;
-            // No token of either list is longer than this; a longer one is bad input anyway.
-            if (token.size() > 64)
-                return take(token);
-            continue;
-        }
-        if (!token.empty() && !take(token))
-            return false;
-        token.clear();
-    }
-    return token.empty() || take(token);
-}
 
 int Fail(std::ostream& err, const std::string& message)
 {
@@ -183,107 +131,69 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
     return DECODE_OK;
 }
 
-// Where a list of tokens comes from: the operands, or standard input for a lone "-".
-bool ReadTokens(const std::vector<std::string>& operands, std::istream& in,
-                const std::function<bool(const std::string&)>& take)
+// Reads all of a source file, or standard input for "-", up to a size no register set's source
+// comes near; a larger input is refused rather than held.
+constexpr std::streamsize SOURCE_LIMIT = 16 * 1024 * 1024;
+
+bool ReadSourceText(const std::string& file, std::istream& in, std::string& text, std::string& error)
 {
-    if (operands.size() == 1 && operands[0] == "-")
-        return ForEachToken(in, take);
-    for (const std::string& operand : operands)
+    std::ifstream opened;
+    std::istream* stream = &in;
+    if (file != "-")
     {
-        std::istringstream text(operand);
-        if (!ForEachToken(text, take))
+        opened.open(file, std::ios::binary);
+        if (!opened)
+        {
+            error = "cannot read '" + Shown(file) + "': " + std::strerror(errno);
             return false;
+        }
+        stream = &opened;
+    }
+    text.resize(static_cast<size_t>(SOURCE_LIMIT) + 1);
+    stream->read(&text[0], SOURCE_LIMIT + 1);
+    text.resize(static_cast<size_t>(stream->gcount()));
+    if (text.size() > static_cast<size_t>(SOURCE_LIMIT))
+    {
+        error = "'" + Shown(SourceName(file)) + "' is larger than 16 MiB: no source of a register set is";
+        return false;
     }
     return true;
 }
 
-// Reads the 24 bytes of --table; on bad input writes the message and returns none.
-std::optional<VDPSetup::Bytes> ReadTable(const std::vector<std::string>& operands, std::istream& in,
-                                         std::ostream& err)
+std::optional<RegisterBytes> ReadSourceRegisters(const CommandOptions& options, std::istream& in,
+                                                 std::vector<RegisterWrite>& writes, std::ostream& err)
 {
-    VDPSetup::Bytes bytes{};
-    int count = 0;
-    bool bad = false;
-    ReadTokens(operands, in,
-               [&](const std::string& token)
-               {
-                   const std::optional<std::uint32_t> value = ParseHex(token, 0xFF);
-                   if (!value)
-                   {
-                       Fail(err, "table byte " + std::to_string(count + 1) + " '" + Shown(token) +
-                                     "': expected a byte in hexadecimal, 00 to FF");
-                       bad = true;
-                       return false;
-                   }
-                   // Stop at the first byte too many: the rest of a long input is not read.
-                   if (count == TABLE_SIZE)
-                   {
-                       Fail(err,
-                            "the table has more than 24 bytes: expected 24, one for each register 00 to 17");
-                       bad = true;
-                       return false;
-                   }
-                   bytes[static_cast<size_t>(count++)] = static_cast<std::uint8_t>(*value);
-                   return true;
-               });
-    if (bad)
-        return std::nullopt;
-    if (count != TABLE_SIZE)
+    std::string text;
+    std::string error;
+    if (!ReadSourceText(options.sourceFile, in, text, error))
     {
-        Fail(err, "the table has " + std::to_string(count) +
-                      " bytes: expected 24, one for each register 00 to 17");
+        Fail(err, error);
         return std::nullopt;
     }
-    return bytes;
+    const SourceReadResult result = ReadSource(text, options.source);
+    const std::string name = Shown(SourceName(options.sourceFile));
+    if (!result.registers)
+    {
+        const ReadError& e = result.error;
+        Fail(err, name + (e.line ? ":" + std::to_string(e.line) : std::string()) + ": " +
+                      (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message);
+        return std::nullopt;
+    }
+    RegisterBytes registers;
+    ApplyWrites(result.registers->writes, registers);
+    if (result.registers->isTable)
+        registers.given = static_cast<int>(result.registers->writes.size());
+    writes = result.registers->writes;
+    return registers;
 }
 
-// Applies the writes of --writes to registers that start at 0; writes to registers 24 to 31 go to
-// `unknownWrites`. On bad input writes the message and returns none.
-std::optional<VDPSetup::Bytes> ReadWrites(const std::vector<std::string>& operands, std::istream& in,
-                                          std::vector<int>& unknownWrites, std::ostream& err)
+// One line per write a source gave: where it stands, the word, the register and the value.
+void WriteSourceLines(const std::vector<RegisterWrite>& writes, std::ostream& out)
 {
-    VDPSetup::Bytes bytes{};
-    bool bad = false;
-    int index = 0;
-    auto apply = [&](std::uint32_t word)
-    {
-        // A register write is 10 in the top two bits, the register in bits 12..8, the value in 7..0.
-        if ((word & 0xC000u) != 0x8000u)
-            return false;
-        const int reg = static_cast<int>((word >> 8) & 0x1Fu);
-        if (reg < TABLE_SIZE)
-            bytes[static_cast<size_t>(reg)] = static_cast<std::uint8_t>(word & 0xFFu);
-        else
-            unknownWrites.push_back(reg);
-        return true;
-    };
-    ReadTokens(operands, in,
-               [&](const std::string& token)
-               {
-                   ++index;
-                   size_t digits = 0;
-                   const std::optional<std::uint32_t> value = ParseHex(token, 0xFFFFFFFFu, &digits);
-                   // Up to four digits are one word; five to eight, a long word of two writes.
-                   const bool ok = value && digits <= 8 &&
-                                   (digits <= 4 ? apply(*value) : apply(*value >> 16) && apply(*value & 0xFFFFu));
-                   if (!ok)
-                   {
-                       Fail(err, "write " + std::to_string(index) + " '" + Shown(token) +
-                                     "': expected a register write in hexadecimal, $8000 to $BFFF, or two "
-                                     "of them as one long word");
-                       bad = true;
-                   }
-                   return ok;
-               });
-    if (bad)
-        return std::nullopt;
-    if (index == 0)
-    {
-        Fail(err, "no register writes: expected at least one, $8000 to $BFFF");
-        return std::nullopt;
-    }
-    return bytes;
+    for (const RegisterWrite& write : writes)
+        out << "line " << write.line << ": $" << HexText(write.word, 4).utf8_string() << "  R"
+            << HexText(write.word >> 8 & 0x1Fu, 2).utf8_string() << " = $"
+            << HexText(write.word & 0xFFu, 2).utf8_string() << '\n';
 }
 
 // The twenty known registers as --table shows them: one block each, a blank line between.
@@ -299,87 +209,70 @@ void WriteRegisterBlocks(const VDPSetup::Bytes& bytes, std::ostream& out)
     }
 }
 
-struct Options
-{
-    bool layout = false;
-    bool check = false;
-    bool json = false;
-    enum
-    {
-        One,
-        Table,
-        Writes
-    } source = One;
-    std::vector<std::string> operands;
-};
 } // namespace
 
 int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err)
 {
-    Options options;
-    bool optionsEnded = false;
-    for (const std::string& arg : args)
+    using Input = CommandOptions::Input;
+    CommandOptions options;
+    std::string error;
+    if (!ParseCommandOptions(args, options, error))
+        return Fail(err, error);
+    if (options.help)
     {
-        // Options are words that start with "--"; a lone "-" (standard input) and negative numbers
-        // are operands, so that a bad value is reported as a value.
-        const bool isOption = !optionsEnded && (arg.rfind("--", 0) == 0 || arg == "-h");
-        if (!isOption)
-        {
-            options.operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--help" || arg == "-h")
-        {
-            out << USAGE;
-            return DECODE_OK;
-        }
-        else if (arg == "--version")
-        {
-            out << "vdpdecode " << HALVEX_VERSION << '\n';
-            return DECODE_OK;
-        }
-        else if (arg == "--layout")
-            options.layout = true;
-        else if (arg == "--check")
-            options.check = true;
-        else if (arg == "--json")
-            options.json = true;
-        else if (arg == "--table" || arg == "--writes")
-        {
-            if (options.source != Options::One)
-                return Fail(err, "give the registers once: --table or --writes; see --help");
-            options.source = arg == "--table" ? Options::Table : Options::Writes;
-        }
-        else
-            return Fail(err, "unrecognized option '" + Shown(arg) + "'; see --help");
+        out << USAGE;
+        return DECODE_OK;
+    }
+    if (options.version)
+    {
+        out << "vdpdecode " << HALVEX_VERSION << '\n';
+        return DECODE_OK;
     }
 
-    if (options.source == Options::One)
+    if (options.input == Input::One)
     {
         if (options.layout || options.check || options.json)
-            return Fail(err, "--layout, --check and --json need a whole register set: --table or --writes");
+            return Fail(err, "--layout, --check and --json need a whole register set: --table, --writes or "
+                             "--source");
         if (options.operands.empty())
             return Fail(err, "missing REGISTER (argument 1): expected a register number in hexadecimal, or "
                              "--table; see --help");
         return DecodeOne(options.operands, out, err);
     }
 
-    std::vector<int> unknownWrites;
-    const std::optional<VDPSetup::Bytes> bytes = options.source == Options::Table
-                                                     ? ReadTable(options.operands, in, err)
-                                                     : ReadWrites(options.operands, in, unknownWrites, err);
-    if (!bytes)
+    std::optional<RegisterBytes> registers;
+    std::vector<RegisterWrite> sourceWrites;
+    if (options.input == Input::Source)
+    {
+        if (!options.operands.empty())
+            return Fail(err, "unexpected '" + Shown(options.operands[0]) + "': --source reads FILE only");
+        registers = ReadSourceRegisters(options, in, sourceWrites, err);
+    }
+    else
+    {
+        const RegisterListResult result = options.input == Input::Table ? ReadTableList(options.operands, in)
+                                                                         : ReadWriteList(options.operands, in);
+        if (!result.registers)
+            return Fail(err, result.error.message);
+        registers = result.registers;
+    }
+    if (!registers)
         return DECODE_BAD_INPUT;
 
-    const VDPSetup setup(*bytes);
-    const std::vector<VDPSetup::Report> findings = setup.Findings(unknownWrites);
+    const VDPSetup setup(registers->bytes);
+    const std::vector<VDPSetup::Report> findings = setup.Findings(registers->unknownWrites, registers->given);
     if (options.json)
-        WriteJson(setup, findings, out);
+        WriteJson(setup, findings, options.input == Input::Source ? &sourceWrites : nullptr, out);
     else if (!options.layout && !options.check)
-        WriteRegisterBlocks(*bytes, out);
+    {
+        if (options.input == Input::Source)
+        {
+            WriteSourceLines(sourceWrites, out);
+            out << '\n';
+        }
+        WriteRegisterBlocks(registers->bytes, out);
+    }
     else
     {
         if (options.layout)

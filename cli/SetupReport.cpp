@@ -48,6 +48,7 @@ const char* const FINDING_CODES[] = {
     "dma-disabled",
     "dma-crosses-128k",
     "write-to-unknown-register",
+    "registers-not-given",
 };
 static_assert(std::size(TABLE_NAMES) == static_cast<size_t>(VDPSetup::Table::HScroll) + 1);
 static_assert(std::size(TABLE_LETTERS) == std::size(TABLE_NAMES));
@@ -56,7 +57,7 @@ static_assert(std::size(DMA_MODE_NAMES) == static_cast<size_t>(VDPSetup::DmaMode
 static_assert(std::size(INTERLACE_NAMES) == static_cast<size_t>(VDPSetup::Interlace::Double) + 1);
 static_assert(std::size(HSCROLL_NAMES) == static_cast<size_t>(VDPSetup::HScrollMode::Line) + 1);
 static_assert(std::size(VSCROLL_NAMES) == static_cast<size_t>(VDPSetup::VScrollMode::TwoCell) + 1);
-static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::WriteToUnknownRegister) + 1);
+static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::RegistersNotGiven) + 1);
 
 template <class Enum, size_t N, class T> T NameOf(const T (&names)[N], Enum value)
 {
@@ -173,6 +174,9 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     }
     case F::WriteToUnknownRegister:
         return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
+    case F::RegistersNotGiven:
+        return "the table gives registers 00 to " + Hex(report.number - 1, 2).substr(1) + " only: " +
+               Hex(report.number, 2).substr(1) + " to 17 are taken as 0";
     }
     return {};
 }
@@ -254,7 +258,8 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
     }
 }
 
-void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out)
+void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
+               const std::vector<RegisterWrite>* sourceWrites, std::ostream& out)
 {
     using json = nlohmann::ordered_json;
     json document;
@@ -329,6 +334,17 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
                                {"registers", report.registers},
                                {"message", FindingMessage(setup, report)}});
     document["findings"] = findingList;
+
+    if (sourceWrites)
+    {
+        json writes = json::array();
+        for (const RegisterWrite& write : *sourceWrites)
+            writes.push_back({{"line", write.line},
+                              {"word", write.word},
+                              {"register", write.word >> 8 & 0x1F},
+                              {"value", write.word & 0xFF}});
+        document["source"] = writes;
+    }
 
     out << document.dump(2) << '\n';
 }

@@ -2,6 +2,7 @@
 // the findings as text, and all of it, the registers' own descriptions included, as one JSON document.
 #pragma once
 
+#include "SourceRegisters.h"
 #include "VDPSetup.h"
 
 #include <iosfwd>
@@ -18,8 +19,10 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out);
 // One line per finding: level, registers, a plain sentence.
 void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out);
 
-// Everything as one JSON document: registers, layout, DMA and findings.
-void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out);
+// Everything as one JSON document: registers, mode, layout, DMA and findings, and the writes a source
+// gave when there is one.
+void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
+               const std::vector<RegisterWrite>* sourceWrites, std::ostream& out);
 
 // The sentence that explains a finding, and its stable code ("tables-overlap").
 std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report);

@@ -219,11 +219,13 @@ VDPSetup::Level VDPSetup::LevelOf(Finding finding)
     case Finding::DmaCrosses128K:
     case Finding::WriteToUnknownRegister:
         return Level::Warning;
+    case Finding::RegistersNotGiven:
+        return Level::Note;
     }
     return Level::Note;
 }
 
-std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknownWrites) const
+std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknownWrites, int registersGiven) const
 {
     std::vector<Report> reports;
     auto report = [&reports](Finding finding, std::vector<int> registers) -> Report&
@@ -342,5 +344,12 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknown
 
     for (const int reg : unknownWrites)
         report(Finding::WriteToUnknownRegister, {reg}).number = static_cast<unsigned int>(reg);
+    if (registersGiven < REGISTER_COUNT)
+    {
+        std::vector<int> missing;
+        for (int reg = std::max(registersGiven, 0); reg < REGISTER_COUNT; ++reg)
+            missing.push_back(reg);
+        report(Finding::RegistersNotGiven, missing).number = static_cast<unsigned int>(registersGiven);
+    }
     return reports;
 }

@@ -135,6 +135,7 @@ public:
         DmaDisabled,
         DmaCrosses128K,
         WriteToUnknownRegister,
+        RegistersNotGiven,
     };
 
     struct Report
@@ -181,8 +182,10 @@ public:
     Dma DmaSetup() const;
 
     // Everything worth telling, in the order of the rules; `unknownWrites` are the register numbers
-    // 24 to 31 that a sequence of writes wrote to (the 24 bytes cannot hold them).
-    std::vector<Report> Findings(const std::vector<int>& unknownWrites = {}) const;
+    // 24 to 31 that a sequence of writes wrote to (the 24 bytes cannot hold them), and a table that
+    // gave fewer than 24 registers names how many it gave.
+    std::vector<Report> Findings(const std::vector<int>& unknownWrites = {},
+                                 int registersGiven = REGISTER_COUNT) const;
 
     static Level LevelOf(Finding finding);
 

@@ -387,6 +387,6 @@ TEST(VdpdecodeSetup, OptionsNeedAWholeRegisterSet)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "vdpdecode: --layout, --check and --json need a whole register set: --table or --writes\n");
+              "vdpdecode: --layout, --check and --json need a whole register set: --table, --writes or --source\n");
 }
 } // namespace

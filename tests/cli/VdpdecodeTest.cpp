@@ -84,8 +84,8 @@ const CommandCase COMMAND_CASES[] = {
     {"OneArgumentTooMany", {"0C", "81", "x"}, "",
      "vdpdecode: unexpected 'x' (argument 3): expected only REGISTER and VALUE\n", 2},
     {"TableTooShort", {"--table", "1,2,3"}, "",
-     "vdpdecode: the table has 3 bytes: expected 24, one for each register 00 to 17\n", 2},
-    {"TableEmpty", {"--table"}, "", "vdpdecode: the table has 0 bytes: expected 24, one for each register 00 to 17\n", 2},
+     "vdpdecode: the table has 3 bytes: expected 19 to 24, one for each register from 00\n", 2},
+    {"TableEmpty", {"--table"}, "", "vdpdecode: the table has 0 bytes: expected 19 to 24, one for each register from 00\n", 2},
     {"TableByteNotHex", {"--table", "0,0,0,0,g1,0"}, "",
      "vdpdecode: table byte 5 'g1': expected a byte in hexadecimal, 00 to FF\n", 2},
     {"TableByteAboveAByte", {"--table", "$00 $100"}, "",
@@ -221,7 +221,7 @@ TEST(Vdpdecode, TableFromEmptyStandardInputIsAnError)
     const ProgramResult result = Vdpdecode({"--table", "-"}, "");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "vdpdecode: the table has 0 bytes: expected 24, one for each register 00 to 17\n");
+    EXPECT_EQ(result.err, "vdpdecode: the table has 0 bytes: expected 19 to 24, one for each register from 00\n");
 }
 } // namespace
 
@@ -269,10 +269,10 @@ const RefusedCase REFUSED_CASES[] = {
     {"OptionAfterDoubleDash", {"--", "--help", "81"},
      "vdpdecode: register '--help' (argument 1): expected a register number in hexadecimal, 00-05, 07, 0A-0D or 0F-17\n"},
     {"TableOneByteTooMany", {"--table", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
-     "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n"},
+     "vdpdecode: the table has more than 24 bytes: expected 19 to 24, one for each register from 00\n"},
     {"ControlCharactersAreEscaped", {"0C", "\x1b[2J\x07"},
      "vdpdecode: value '\\x1B[2J\\x07' (argument 2): expected a byte in hexadecimal, 00 to FF\n"},
-    {"BothSources", {"--table", "--writes", "-"}, "vdpdecode: give the registers once: --table or --writes; see --help\n"},
+    {"BothSources", {"--table", "--writes", "-"}, "vdpdecode: give the registers once: --table, --writes or --source; see --help\n"},
 };
 // clang-format on
 
@@ -319,7 +319,7 @@ TEST(VdpdecodeAsAUnixTool, StopsReadingAHugeTableAtItsTwentyFifthByte)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "vdpdecode: the table has more than 24 bytes: expected 24, one for each register 00 to 17\n");
+              "vdpdecode: the table has more than 24 bytes: expected 19 to 24, one for each register from 00\n");
     // Holding the input would take over 100 MB; reading it as it comes takes what the program needs
     // anyway (more under the sanitizers, but far below that).
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);

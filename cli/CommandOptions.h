@@ -1,0 +1,31 @@
+// vdpdecode's command line: what to read the registers from and what to show of them.
+#pragma once
+
+#include "SourceRegisters.h"
+
+#include <string>
+#include <vector>
+
+struct CommandOptions
+{
+    bool layout = false;
+    bool check = false;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+    enum class Input
+    {
+        One, // REGISTER VALUE, or one command word
+        Table,
+        Writes,
+        Source,
+    } input = Input::One;
+    std::string sourceFile;           // --source FILE ("-" for standard input)
+    bool linesGiven = false;          // --lines FROM-TO
+    SourceOptions source;             // -D and --lines for the source reader
+    std::vector<std::string> operands;
+};
+
+// Reads the arguments (without the program's name); on a mistake fills `error` with the message and
+// returns false.
+bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& options, std::string& error);

@@ -1,0 +1,48 @@
+// What a source reader finds: the register writes in the order of the file, or a table of bytes for
+// registers 00 upward, or an error that names the line and the token.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RegisterWrite
+{
+    int line;           // 1-based line of the source
+    std::uint16_t word; // $8000-$9FFF: register (word >> 8) & $1F gets word & $FF
+};
+
+struct SourceRegisters
+{
+    std::vector<RegisterWrite> writes;
+    // The writes come from a table of 19 to 24 byte values for registers 00 upward, taken only when
+    // the source holds no write.
+    bool isTable = false;
+};
+
+struct ReadError
+{
+    int line = 0;      // 0 when the error is about the whole input
+    std::string token; // the text it stumbled on, as it stands
+    std::string message;
+};
+
+struct SourceReadResult
+{
+    std::optional<SourceRegisters> registers; // none on an error
+    ReadError error;
+};
+
+struct SourceOptions
+{
+    std::map<std::string, std::int64_t> defines; // -D NAME=VALUE
+    int firstLine = 1;                           // writes and tables are taken from these lines only;
+    int lastLine = INT_MAX;                      // constants are known from the whole input
+};
+
+// The smallest and largest table a source may hold in place of writes.
+constexpr int SOURCE_TABLE_MIN = 19;
+constexpr int SOURCE_TABLE_MAX = 24;

@@ -1,0 +1,20 @@
+#include "TokenText.h"
+
+std::string Shown(std::string_view token)
+{
+    static const char* const DIGITS = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : token)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\')
+        {
+            shown += c;
+            continue;
+        }
+        shown += "\\x";
+        shown += DIGITS[byte >> 4];
+        shown += DIGITS[byte & 0xF];
+    }
+    return shown;
+}

@@ -1,0 +1,211 @@
+// vdpdecode --source: register sets read from assembler and C source as they stand, compared with the
+// same words given to --writes; the lines and constants options; bad input; and short tables.
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+ProgramResult Vdpdecode(const std::vector<std::string>& args, const std::string& input = {})
+{
+    return RunProgram(VDPDECODE_PATH, args, input);
+}
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(SOURCE_FIXTURES) + "/" + name;
+}
+
+// The words a fixture's .words file lists: what the source writes, in order.
+std::string WordsOf(const std::string& name)
+{
+    std::ifstream file(std::string(SOURCE_FIXTURES_HERE) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct FixtureCase
+{
+    const char* source;
+    const char* words;
+};
+
+class SourceFixture : public testing::TestWithParam<FixtureCase>
+{
+};
+
+// Each syntax gives the register set, and the findings, of the words it writes.
+TEST_P(SourceFixture, GivesTheSetOfItsWords)
+{
+    const std::string words = WordsOf(GetParam().words);
+    ASSERT_FALSE(words.empty());
+    const ProgramResult source = Vdpdecode({"--json", "--source", Fixture(GetParam().source)});
+    const ProgramResult writes = Vdpdecode({"--json", "--writes", words});
+    ASSERT_EQ(source.exitCode, 0) << source.err;
+    EXPECT_EQ(source.err, "");
+    auto document = nlohmann::json::parse(source.out);
+    const auto expected = nlohmann::json::parse(writes.out);
+    EXPECT_EQ(document["registers"], expected["registers"]);
+    EXPECT_EQ(document["findings"], expected["findings"]);
+
+    // The source array lists the same words in the same order.
+    std::istringstream wordList(words);
+    std::string word;
+    size_t index = 0;
+    while (wordList >> word)
+    {
+        ASSERT_LT(index, document["source"].size());
+        EXPECT_EQ(document["source"][index]["word"], std::stoi(word.substr(1), nullptr, 16)) << "write " << index;
+        ++index;
+    }
+    EXPECT_EQ(index, document["source"].size());
+
+    EXPECT_EQ(Vdpdecode({"--check", "--layout", "--source", Fixture(GetParam().source)}).out,
+              Vdpdecode({"--check", "--layout", "--writes", words}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Syntaxes, SourceFixture,
+                         testing::Values(FixtureCase{"motorola.asm", "motorola.words"},
+                                         FixtureCase{"gnu.s", "gnu.words"}, FixtureCase{"init.c", "init.words"}),
+                         [](const testing::TestParamInfo<FixtureCase>& param)
+                         {
+                             std::string name = param.param.source;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(VdpdecodeSource, TakesADecimalByteTableAsItIs)
+{
+    // 16 in the source is sixteen: $10, not $16.
+    const ProgramResult source = Vdpdecode({"--source", Fixture("table.asm")});
+    const ProgramResult table =
+        Vdpdecode({"--table", "04 14 30 3C 07 6C 00 00 00 00 10 00 81 37 00 02 01 00 00 FF FF 00 00 80"});
+    EXPECT_EQ(source.exitCode, 0) << source.err;
+    const size_t blocks = source.out.find("\n\n");
+    ASSERT_NE(blocks, std::string::npos);
+    EXPECT_EQ(source.out.substr(0, source.out.find('\n') + 1), "line 4: $8004  R00 = $04\n");
+    EXPECT_NE(source.out.find("line 5: $8A10  R0A = $10\n"), std::string::npos) << source.out;
+    EXPECT_EQ(source.out.substr(blocks + 2), table.out);
+}
+
+TEST(VdpdecodeSource, PrintsEachWriteBeforeTheRegisters)
+{
+    const ProgramResult result = Vdpdecode({"--source", "-"}, "Init:\n  move.w #$8004,(a6)\n  dc.l $8C818174\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.substr(0, result.out.find("00: ")),
+              "line 2: $8004  R00 = $04\nline 3: $8C81  R0C = $81\nline 3: $8174  R01 = $74\n\n");
+}
+
+TEST(VdpdecodeSource, LinesAndDefines)
+{
+    const std::string text = " dc.w $8000+MODE1\n dc.w $8C00\n dc.w $8C81\n";
+    const auto json = [&](const std::vector<std::string>& args)
+    {
+        const ProgramResult result = Vdpdecode(args, text);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return nlohmann::json::parse(result.out.empty() ? "null" : result.out);
+    };
+    const auto lines = json({"--json", "--lines", "2-3", "--source", "-"});
+    ASSERT_EQ(lines["source"].size(), 2u);
+    EXPECT_EQ(lines["source"][1], nlohmann::json::parse(R"({"line": 3, "word": 35969, "register": 12, "value": 129})"));
+
+    for (const std::vector<std::string>& define : {std::vector<std::string>{"-D", "MODE1=4"}, {"-DMODE1=$04"}, {"-DMODE1=%100"}})
+    {
+        std::vector<std::string> args = define;
+        args.insert(args.end(), {"--json", "--source", "-"});
+        const auto document = json(args);
+        ASSERT_FALSE(document.is_null());
+        EXPECT_EQ(document["source"][0]["word"], 0x8004);
+    }
+}
+
+struct BadSource
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+};
+
+void PrintTo(const BadSource& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VdpdecodeBadSource : public testing::TestWithParam<BadSource>
+{
+};
+
+TEST_P(VdpdecodeBadSource, IsOneLineAndNothingElse)
+{
+    const ProgramResult result = Vdpdecode(GetParam().args, GetParam().input);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vdpdecode: " + GetParam().err + "\n");
+}
+
+// clang-format off
+const BadSource BAD_SOURCES[] = {
+    {"BadNumber", {"--check", "--source", "-"}, " dc.w $8004\n dc.w $80G4\n", "standard input:2: '$80G4': not a number"},
+    {"UndefinedConstant", {"--source", "-"}, " move.w #$8000|MODE1,(a6)\n",
+     "standard input:1: 'MODE1': not defined; give it with -D MODE1=VALUE"},
+    {"ControlCharactersEscaped", {"--source", "-"}, " dc.w $80\x1b[2J\n", "standard input:1: '\\x1B[2J': unexpected text after the expression"},
+    {"NoWrites", {"--source", "-"}, "Hello, world\n",
+     "standard input: no register writes found: no word from $8000 to $9FFF in a dc.w, .word, move or VDP_setReg, "
+     "and no table of 19 to 24 dc.b bytes"},
+    {"EmptyInput", {"--layout", "--source", "-"}, "",
+     "standard input: no register writes found: no word from $8000 to $9FFF in a dc.w, .word, move or VDP_setReg, "
+     "and no table of 19 to 24 dc.b bytes"},
+    {"MissingFile", {"--source", "no-such-file.asm"}, "", "cannot read 'no-such-file.asm': No such file or directory"},
+    {"MissingFileName", {"--source"}, "", "missing value after --source; see --help"},
+    {"BadLines", {"--lines", "5-2", "--source", "-"}, " dc.w $8004\n",
+     "--lines '5-2': expected FROM-TO, two line numbers from 1, FROM not after TO"},
+    {"LinesWithoutSource", {"--lines", "1-2", "--writes", "$8004"}, "", "--lines and -D go with --source"},
+    {"BadDefine", {"-D", "MODE", "--source", "-"}, " dc.w $8004\n",
+     "-D 'MODE': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16)"},
+    {"OperandWithSource", {"--source", "-", "extra"}, " dc.w $8004\n", "unexpected 'extra': --source reads FILE only"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, VdpdecodeBadSource, testing::ValuesIn(BAD_SOURCES),
+                         [](const testing::TestParamInfo<BadSource>& param) { return std::string(param.param.name); });
+
+// A table of 19 bytes, as most programs write registers 00 to 12: the rest are 0, and a note says so.
+TEST(VdpdecodeShortTable, TakesNineteenBytesWithANote)
+{
+    const ProgramResult result =
+        Vdpdecode({"--check", "--table", "04 74 30 3C 07 6C 00 00 00 00 FF 00 81 37 00 02 01 00 00"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "note R13,R14,R15,R16,R17: the table gives registers 00 to 12 only: 13 to 17 are taken as 0\n");
+
+    const ProgramResult shorter = Vdpdecode({"--table", "04 74 30 3C 07 6C 00 00 00 00 FF 00 81 37 00 02 01 00"});
+    EXPECT_EQ(shorter.exitCode, 2);
+    EXPECT_EQ(shorter.err, "vdpdecode: the table has 18 bytes: expected 19 to 24, one for each register from 00\n");
+}
+
+TEST(VdpdecodeSource, RefusesAHugeInputInBoundedMemory)
+{
+    // 100 MB of source lines, written a megabyte at a time.
+    const std::string name = TempFileName();
+    {
+        std::ofstream file(name, std::ios::binary);
+        std::string chunk;
+        while (chunk.size() < 1'000'000)
+            chunk += " dc.w $8004, $8174\n";
+        for (int i = 0; i < 100; ++i)
+            file << chunk;
+        ASSERT_TRUE(file.good());
+    }
+    const ProgramResult result = RunProgramFromFile(VDPDECODE_PATH, {"--check", "--source", "-"}, name);
+    std::remove(name.c_str());
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set is\n");
+    EXPECT_LT(result.maxResidentKiB, 64 * 1024);
+}
+} // namespace
