@@ -55,7 +55,7 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
     {
         if (options.input != Input::One)
         {
-            error = "give the registers once: --table, --writes or --source; see --help";
+            error = "give the registers once: --table, --writes, --source or --encode; see --help";
             return false;
         }
         options.input = input;
@@ -103,6 +103,16 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
         else if (arg == "--source")
         {
             if (!setInput(Input::Source) || !value(options.sourceFile))
+                return false;
+        }
+        else if (arg == "--encode")
+        {
+            if (!setInput(Input::Encode))
+                return false;
+        }
+        else if (arg == "--emit")
+        {
+            if (!value(options.emit))
                 return false;
         }
         else if (arg == "--lines")

@@ -19,7 +19,9 @@ struct CommandOptions
         Table,
         Writes,
         Source,
+        Encode,
     } input = Input::One;
+    std::string emit; // --emit FORMAT
     std::string sourceFile;           // --source FILE ("-" for standard input)
     bool linesGiven = false;          // --lines FROM-TO
     SourceOptions source;             // -D and --lines for the source reader

@@ -7,6 +7,8 @@
 #include "NumberText.h"
 #include "RegisterLists.h"
 #include "SetupReport.h"
+#include "LayoutRequest.h"
+#include "SourceEmitter.h"
 #include "SourceReader.h"
 #include "TokenText.h"
 #include "VDPRegisterSet.h"
@@ -40,6 +42,8 @@ const char* const USAGE =
     "       vdpdecode [--layout] [--check] [--json] --writes WORDS...|-\n"
     "       vdpdecode [--layout] [--check] [--json] [--lines FROM-TO] [-D NAME=VALUE]...\n"
     "                 --source FILE|-\n"
+    "       vdpdecode [--layout] [--check] [--json] --encode NAME=VALUE...\n"
+    "       (with any of them, --emit asm|gas|c|table instead of --json)\n"
     "\n"
     "Shows how the Mega Drive VDP reads a register value: the register, the value and\n"
     "its description, the same texts as the Torvane window. For a whole register set it\n"
@@ -63,6 +67,13 @@ const char* const USAGE =
     "             10h, %10000, bare decimal); equ, =, set and #define constants.\n"
     "  --lines    takes writes from lines FROM to TO of the source only\n"
     "  -D         defines a constant the source uses but does not define\n"
+    "  --encode   builds the set from NAME=VALUE requests: plane_a, plane_b, window,\n"
+    "             sprites, hscroll (addresses), width=32|40, height=28|30,\n"
+    "             planes=WxH, hscroll_mode=full|cell|line, vscroll_mode=full|2-cell,\n"
+    "             interlace=none|normal|double, shadow_highlight, display, vint,\n"
+    "             hint_enable, dma (on|off), background=P:C, hint=N,\n"
+    "             autoincrement=N, window_x=left|right:N, window_y=up|down:N\n"
+    "  --emit     prints the set as source: asm, gas, c or table\n"
     "  --layout   shows the video memory map and the DMA set-up instead of the registers\n"
     "  --check    lists the findings (error, warning, note); exit status 1 on an error\n"
     "  --json     writes registers, layout, DMA and findings as one JSON document\n"
@@ -187,6 +198,20 @@ std::optional<RegisterBytes> ReadSourceRegisters(const CommandOptions& options, 
     return registers;
 }
 
+// The registers --emit writes: the twenty known ones in order, or of a set of writes those it wrote.
+std::vector<int> EmittedRegisters(const RegisterBytes& registers)
+{
+    std::vector<int> numbers;
+    VDPRegisterSet known;
+    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
+    {
+        const int number = known[index].m_number;
+        if (!registers.fromWrites || registers.written[static_cast<size_t>(number)])
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
 // One line per write a source gave: where it stands, the word, the register and the value.
 void WriteSourceLines(const std::vector<RegisterWrite>& writes, std::ostream& out)
 {
@@ -232,13 +257,23 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
 
     if (options.input == Input::One)
     {
-        if (options.layout || options.check || options.json)
-            return Fail(err, "--layout, --check and --json need a whole register set: --table, --writes or "
-                             "--source");
+        if (options.layout || options.check || options.json || !options.emit.empty())
+            return Fail(err, "--layout, --check, --json and --emit need a whole register set: --table, --writes, "
+                             "--source or --encode");
         if (options.operands.empty())
             return Fail(err, "missing REGISTER (argument 1): expected a register number in hexadecimal, or "
                              "--table; see --help");
         return DecodeOne(options.operands, out, err);
+    }
+
+    std::optional<EmitFormat> emit;
+    if (!options.emit.empty())
+    {
+        emit = ParseEmitFormat(options.emit);
+        if (!emit)
+            return Fail(err, "--emit '" + Shown(options.emit) + "': expected asm, gas, c or table");
+        if (options.json)
+            return Fail(err, "--emit and --json are two outputs: give one");
     }
 
     std::optional<RegisterBytes> registers;
@@ -248,6 +283,13 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         if (!options.operands.empty())
             return Fail(err, "unexpected '" + Shown(options.operands[0]) + "': --source reads FILE only");
         registers = ReadSourceRegisters(options, in, sourceWrites, err);
+    }
+    else if (options.input == Input::Encode)
+    {
+        const RegisterListResult result = EncodeLayout(options.operands);
+        if (!result.registers)
+            return Fail(err, result.error.message);
+        registers = result.registers;
     }
     else
     {
@@ -262,9 +304,15 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
 
     const VDPSetup setup(registers->bytes);
     const std::vector<VDPSetup::Report> findings = setup.Findings(registers->unknownWrites, registers->given);
+    if (emit)
+    {
+        WriteSource(setup, *emit, EmittedRegisters(*registers), out);
+        if (options.layout || options.check)
+            out << '\n';
+    }
     if (options.json)
         WriteJson(setup, findings, options.input == Input::Source ? &sourceWrites : nullptr, out);
-    else if (!options.layout && !options.check)
+    else if (!emit && !options.layout && !options.check)
     {
         if (options.input == Input::Source)
         {
@@ -273,7 +321,7 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         }
         WriteRegisterBlocks(registers->bytes, out);
     }
-    else
+    if (!options.json && (options.layout || options.check))
     {
         if (options.layout)
             WriteLayout(setup, out);

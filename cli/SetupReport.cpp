@@ -84,15 +84,41 @@ const char* OnOff(bool on)
     return on ? "on" : "off";
 }
 
-// The display mode in one line: "Mode 5, H40, V28, interlace none, ...".
+// The phrases that name the display mode, shared by the mode line and the registers' summaries.
+std::string ModeNumber(const VDPSetup::DisplayMode& mode)
+{
+    return "Mode " + std::to_string(mode.mode);
+}
+
+std::string WidthAndInterlace(const VDPSetup::DisplayMode& mode)
+{
+    return "H" + std::to_string(mode.width) + ", interlace " + NameOf(INTERLACE_NAMES, mode.interlace) +
+           ", shadow/highlight " + OnOff(mode.shadowHighlight);
+}
+
+std::string Height(const VDPSetup::DisplayMode& mode)
+{
+    return "V" + std::to_string(mode.height);
+}
+
+std::string Display(const VDPSetup::DisplayMode& mode)
+{
+    return std::string("display ") + OnOff(mode.display);
+}
+
+std::string ScrollModes(const VDPSetup::DisplayMode& mode)
+{
+    return std::string("external interrupt ") + OnOff(mode.externalInterrupt) + ", vscroll " +
+           NameOf(VSCROLL_NAMES, mode.vscroll) + ", hscroll " + NameOf(HSCROLL_NAMES, mode.hscroll);
+}
+
+// The display mode in one line: "Mode 5, H40, interlace none, shadow/highlight off, V28, ...".
 std::string ModeLine(const VDPSetup::DisplayMode& mode)
 {
     if (mode.mode != 5)
-        return std::string("Mode 4, display ") + OnOff(mode.display);
-    return "Mode 5, H" + std::to_string(mode.width) + ", V" + std::to_string(mode.height) + ", interlace " +
-           NameOf(INTERLACE_NAMES, mode.interlace) + ", shadow/highlight " + OnOff(mode.shadowHighlight) +
-           ", display " + OnOff(mode.display) + ", external interrupt " + OnOff(mode.externalInterrupt) +
-           ", vscroll " + NameOf(VSCROLL_NAMES, mode.vscroll) + ", hscroll " + NameOf(HSCROLL_NAMES, mode.hscroll);
+        return ModeNumber(mode) + ", " + Display(mode);
+    return ModeNumber(mode) + ", " + WidthAndInterlace(mode) + ", " + Height(mode) + ", " + Display(mode) + ", " +
+           ScrollModes(mode);
 }
 
 unsigned int DmaLength(const VDPSetup::Dma& dma)
@@ -109,6 +135,84 @@ const char* DmaUnit(const VDPSetup::Dma& dma)
 const char* TableName(VDPSetup::Table table)
 {
     return NameOf(TABLE_NAMES, table);
+}
+
+std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefix)
+{
+    const VDPSetup::DisplayMode mode = setup.Mode();
+    const auto byte = [&setup](int r) { return static_cast<unsigned int>(setup.Registers()[static_cast<size_t>(r)]); };
+    const auto hex = [hexPrefix](unsigned int n, int digits)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%0*X", hexPrefix, digits, n);
+        return std::string(text);
+    };
+    const auto on = [&byte](int r, int bit) { return OnOff((byte(r) >> bit & 1u) != 0); };
+    // The table a base register places, and whether the layout has it read.
+    const auto table = [&](VDPSetup::Table which) -> std::string
+    {
+        std::string text = std::string(TableName(which)) + " at " + hex(setup.BaseAddress(which), 4);
+        if (!setup.IsMode5())
+            return text;
+        for (const VDPSetup::Area& area : setup.Layout())
+            if (area.table == which)
+                return area.read ? text : text + " (not read)";
+        return text + " (no window on screen)";
+    };
+    const auto window = [&](const char* low, const char* high, int unit, int r)
+    {
+        const unsigned int position = (byte(r) & 0x1Fu) * static_cast<unsigned int>(unit);
+        return std::string("window ") + ((byte(r) & 0x80u) ? high : low) + std::to_string(position);
+    };
+    switch (reg)
+    {
+    case 0x00:
+        return std::string("H-interrupt ") + on(0x00, 4) + ", palette select " + on(0x00, 2);
+    case 0x01:
+        return ModeNumber(mode) + ", " + Height(mode) + ", " + Display(mode) + ", V-interrupt " + on(0x01, 5) +
+               ", DMA " + on(0x01, 4);
+    case 0x02:
+        return table(VDPSetup::Table::PlaneA);
+    case 0x03:
+        return table(VDPSetup::Table::Window);
+    case 0x04:
+        return table(VDPSetup::Table::PlaneB);
+    case 0x05:
+        return table(VDPSetup::Table::Sprites);
+    case 0x07:
+        return "background palette " + std::to_string(byte(0x07) >> 4 & 3u) + " colour " + std::to_string(byte(0x07) & 15u);
+    case 0x0A:
+        return "H-interrupt line count " + std::to_string(byte(0x0A));
+    case 0x0B:
+        return ScrollModes(mode);
+    case 0x0C:
+        return WidthAndInterlace(mode);
+    case 0x0D:
+        return table(VDPSetup::Table::HScroll);
+    case 0x0F:
+        return "auto-increment " + std::to_string(byte(0x0F));
+    case 0x10:
+        if (!setup.PlaneSizeValid())
+            return "planes of an invalid size";
+        return "planes " + std::to_string(setup.PlaneWidthCells()) + "x" + std::to_string(setup.PlaneHeightCells()) +
+               " cells";
+    case 0x11:
+        return window("left of cell ", "right from cell ", 2, 0x11);
+    case 0x12:
+        return window("above line ", "below line ", 8, 0x12);
+    case 0x13:
+        return "DMA length low " + hex(byte(0x13), 2);
+    case 0x14:
+        return "DMA length high " + hex(byte(0x14), 2);
+    case 0x15:
+        return "DMA source low " + hex(byte(0x15), 2);
+    case 0x16:
+        return "DMA source mid " + hex(byte(0x16), 2);
+    case 0x17:
+        return "DMA source high " + hex(byte(0x17) & 0x7Fu, 2) + ", " + DmaModeName(setup.DmaSetup().mode);
+    default:
+        return "register " + hex(static_cast<unsigned int>(reg), 2);
+    }
 }
 
 const char* FindingCode(VDPSetup::Finding finding)

@@ -12,6 +12,10 @@
 // The name a table has in every output: plane_a, plane_b, window, sprites, hscroll.
 const char* TableName(VDPSetup::Table table);
 
+// What a register sets, in a few words from the same phrases as the layout's ("plane_a at $C000",
+// "H40, interlace none, shadow/highlight off"), with hexadecimal numbers after `hexPrefix`.
+std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefix);
+
 // The layout: each table with start, end and size, the free gaps, the overlaps, the DMA set-up and a
 // bar of the 64 KB, one character per KB.
 void WriteLayout(const VDPSetup& setup, std::ostream& out);

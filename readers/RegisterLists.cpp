@@ -46,8 +46,12 @@ void ApplyWrites(const std::vector<RegisterWrite>& writes, RegisterBytes& regist
     {
         // A register write is 10 in the top two bits, the register in bits 12..8, the value in 7..0.
         const int reg = write.word >> 8 & 0x1F;
+        registers.fromWrites = true;
         if (reg < REGISTER_BYTES)
+        {
             registers.bytes[static_cast<size_t>(reg)] = static_cast<std::uint8_t>(write.word & 0xFFu);
+            registers.written[static_cast<size_t>(reg)] = true;
+        }
         else
             registers.unknownWrites.push_back(reg);
     }

@@ -118,6 +118,26 @@ bool VDPSetup::PlaneSizeValid() const
     return width != 0 && height != 0 && width * height <= 4096;
 }
 
+unsigned int VDPSetup::BaseAddress(Table table) const
+{
+    // R03 drops bit 1 and R05 bit 0 in H40.
+    const bool h40 = IsH40();
+    switch (table)
+    {
+    case Table::PlaneA:
+        return (Byte(0x02) & 0x38u) << 10;
+    case Table::PlaneB:
+        return (Byte(0x04) & 0x07u) << 13;
+    case Table::Window:
+        return (Byte(0x03) & (h40 ? 0x3Cu : 0x3Eu)) << 10;
+    case Table::Sprites:
+        return (Byte(0x05) & (h40 ? 0x7Eu : 0x7Fu)) << 9;
+    case Table::HScroll:
+        return (Byte(0x0D) & 0x3Fu) << 10;
+    }
+    return 0;
+}
+
 std::vector<VDPSetup::Area> VDPSetup::Layout() const
 {
     std::vector<Area> areas;
@@ -133,17 +153,17 @@ std::vector<VDPSetup::Area> VDPSetup::Layout() const
     const unsigned int hscrollSizes[] = {4u, 0x20u, static_cast<unsigned int>(HeightRows() * 8 * 4),
                                          static_cast<unsigned int>(HeightRows() * 8 * 4)};
 
-    const unsigned int planeA = (Byte(0x02) & 0x38u) << 10;
-    const unsigned int planeB = (Byte(0x04) & 0x07u) << 13;
-    const unsigned int sprites = (Byte(0x05) & (h40 ? 0x7Eu : 0x7Fu)) << 9;
-    const unsigned int hscroll = (Byte(0x0D) & 0x3Fu) << 10;
+    const unsigned int planeA = BaseAddress(Table::PlaneA);
+    const unsigned int planeB = BaseAddress(Table::PlaneB);
+    const unsigned int sprites = BaseAddress(Table::Sprites);
+    const unsigned int hscroll = BaseAddress(Table::HScroll);
     areas.push_back({Table::PlaneA, planeA, planeSize, !WindowCoversScreen(), planeA});
     areas.push_back({Table::PlaneB, planeB, planeSize, true, planeB});
     if (WindowShown())
     {
         // The window's map is 64 cells wide in H40 and 32 in H32, two bytes a cell; only the rows on
         // screen that hold window cells are fetched, every row when the window has any column.
-        const unsigned int window = (Byte(0x03) & (h40 ? 0x3Cu : 0x3Eu)) << 10;
+        const unsigned int window = BaseAddress(Table::Window);
         const unsigned int rowBytes = h40 ? 128u : 64u;
         const Span rows = WindowColumns().count > 0 ? Span{0, HeightRows()} : WindowRows();
         areas.push_back({Table::Window, window + static_cast<unsigned int>(rows.first) * rowBytes,

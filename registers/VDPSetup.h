@@ -174,6 +174,8 @@ public:
     int PlaneHeightCells() const;
     bool PlaneSizeValid() const;
 
+    // Where a table's base register places it, whether or not it is read.
+    unsigned int BaseAddress(Table table) const;
     // The tables in video memory, sorted by start address; empty in Mode 4. The window is listed only
     // when it is shown, as the span of its rows on screen.
     std::vector<Area> Layout() const;

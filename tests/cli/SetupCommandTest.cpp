@@ -19,7 +19,7 @@ const char* const INIT_TABLE =
 // A 64 x 64 plane B at $C000 runs into the window at $D000 in H40 (all 28 rows of it read); plane A,
 // the sprites and the scroll table all sit at 0.
 const char* const OVERLAPPING_WRITES = "$8104 $8334 $8406 $8C81 $9011 $9102";
-const char* const MODE_LINE = "Display: Mode 5, H40, V28, interlace none, shadow/highlight off, display off, "
+const char* const MODE_LINE = "Display: Mode 5, H40, interlace none, shadow/highlight off, V28, display off, "
                               "external interrupt off, vscroll full, hscroll full\n";
 
 TEST(VdpdecodeLayout, MapsTheStartUpTable)
@@ -76,7 +76,7 @@ TEST(VdpdecodeLayout, NamesTheWholeMode)
     const ProgramResult result = Vdpdecode({"--layout", "--writes", "$8174 $8B0E $8C8F"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1),
-              "Display: Mode 5, H40, V28, interlace double, shadow/highlight on, display on, external interrupt "
+              "Display: Mode 5, H40, interlace double, shadow/highlight on, V28, display on, external interrupt "
               "on, vscroll 2-cell, hscroll cell\n");
 }
 
@@ -387,6 +387,6 @@ TEST(VdpdecodeSetup, OptionsNeedAWholeRegisterSet)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "vdpdecode: --layout, --check and --json need a whole register set: --table, --writes or --source\n");
+              "vdpdecode: --layout, --check, --json and --emit need a whole register set: --table, --writes, --source or --encode\n");
 }
 } // namespace
