@@ -15,7 +15,8 @@ bool ParseLines(const std::string& text, SourceOptions& source)
         return false;
     const std::optional<std::uint32_t> from = ParseNumber(text.substr(0, dash), NumberSyntax::C);
     const std::optional<std::uint32_t> to = ParseNumber(text.substr(dash + 1), NumberSyntax::C);
-    if (!from || !to || *from < 1 || *from > *to || *to > 100'000'000 || text[0] == '0' || text[dash + 1] == '0')
+    if (!from || !to || *from < 1 || *from > *to || *to > 100'000'000 || text[0] == '0' ||
+        text[dash + 1] == '0')
         return false;
     source.firstLine = static_cast<int>(*from);
     source.lastLine = static_cast<int>(*to);
@@ -66,7 +67,8 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
         const std::string& arg = args[i];
         // Options are words that start with "--", and -h and -D; a lone "-" (standard input) and
         // negative numbers are operands, so that a bad value is reported as a value.
-        const bool isOption = !optionsEnded && (arg.rfind("--", 0) == 0 || arg == "-h" || arg.rfind("-D", 0) == 0);
+        const bool isOption =
+            !optionsEnded && (arg.rfind("--", 0) == 0 || arg == "-h" || arg.rfind("-D", 0) == 0);
         if (!isOption)
         {
             options.operands.push_back(arg);
@@ -122,7 +124,8 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
                 return false;
             if (!ParseLines(lines, options.source))
             {
-                error = "--lines '" + Shown(lines) + "': expected FROM-TO, two line numbers from 1, FROM not after TO";
+                error = "--lines '" + Shown(lines) +
+                        "': expected FROM-TO, two line numbers from 1, FROM not after TO";
                 return false;
             }
             options.linesGiven = true;
@@ -134,7 +137,8 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
                 return false;
             if (!ParseDefine(define, options.source))
             {
-                error = "-D '" + Shown(define) + "': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16)";
+                error = "-D '" + Shown(define) +
+                        "': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16)";
                 return false;
             }
         }

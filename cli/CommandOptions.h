@@ -21,10 +21,10 @@ struct CommandOptions
         Source,
         Encode,
     } input = Input::One;
-    std::string emit; // --emit FORMAT
-    std::string sourceFile;           // --source FILE ("-" for standard input)
-    bool linesGiven = false;          // --lines FROM-TO
-    SourceOptions source;             // -D and --lines for the source reader
+    std::string emit;        // --emit FORMAT
+    std::string sourceFile;  // --source FILE ("-" for standard input)
+    bool linesGiven = false; // --lines FROM-TO
+    SourceOptions source;    // -D and --lines for the source reader
     std::vector<std::string> operands;
 };
 

@@ -258,8 +258,9 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     if (options.input == Input::One)
     {
         if (options.layout || options.check || options.json || !options.emit.empty())
-            return Fail(err, "--layout, --check, --json and --emit need a whole register set: --table, --writes, "
-                             "--source or --encode");
+            return Fail(err,
+                        "--layout, --check, --json and --emit need a whole register set: --table, --writes, "
+                        "--source or --encode");
         if (options.operands.empty())
             return Fail(err, "missing REGISTER (argument 1): expected a register number in hexadecimal, or "
                              "--table; see --help");
@@ -294,7 +295,7 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     else
     {
         const RegisterListResult result = options.input == Input::Table ? ReadTableList(options.operands, in)
-                                                                         : ReadWriteList(options.operands, in);
+                                                                        : ReadWriteList(options.operands, in);
         if (!result.registers)
             return Fail(err, result.error.message);
         registers = result.registers;

@@ -117,8 +117,8 @@ std::string ModeLine(const VDPSetup::DisplayMode& mode)
 {
     if (mode.mode != 5)
         return ModeNumber(mode) + ", " + Display(mode);
-    return ModeNumber(mode) + ", " + WidthAndInterlace(mode) + ", " + Height(mode) + ", " + Display(mode) + ", " +
-           ScrollModes(mode);
+    return ModeNumber(mode) + ", " + WidthAndInterlace(mode) + ", " + Height(mode) + ", " + Display(mode) +
+           ", " + ScrollModes(mode);
 }
 
 unsigned int DmaLength(const VDPSetup::Dma& dma)
@@ -140,7 +140,8 @@ const char* TableName(VDPSetup::Table table)
 std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefix)
 {
     const VDPSetup::DisplayMode mode = setup.Mode();
-    const auto byte = [&setup](int r) { return static_cast<unsigned int>(setup.Registers()[static_cast<size_t>(r)]); };
+    const auto byte = [&setup](int r)
+    { return static_cast<unsigned int>(setup.Registers()[static_cast<size_t>(r)]); };
     const auto hex = [hexPrefix](unsigned int n, int digits)
     {
         char text[16];
@@ -169,8 +170,8 @@ std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefi
     case 0x00:
         return std::string("H-interrupt ") + on(0x00, 4) + ", palette select " + on(0x00, 2);
     case 0x01:
-        return ModeNumber(mode) + ", " + Height(mode) + ", " + Display(mode) + ", V-interrupt " + on(0x01, 5) +
-               ", DMA " + on(0x01, 4);
+        return ModeNumber(mode) + ", " + Height(mode) + ", " + Display(mode) + ", V-interrupt " +
+               on(0x01, 5) + ", DMA " + on(0x01, 4);
     case 0x02:
         return table(VDPSetup::Table::PlaneA);
     case 0x03:
@@ -180,7 +181,8 @@ std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefi
     case 0x05:
         return table(VDPSetup::Table::Sprites);
     case 0x07:
-        return "background palette " + std::to_string(byte(0x07) >> 4 & 3u) + " colour " + std::to_string(byte(0x07) & 15u);
+        return "background palette " + std::to_string(byte(0x07) >> 4 & 3u) + " colour " +
+               std::to_string(byte(0x07) & 15u);
     case 0x0A:
         return "H-interrupt line count " + std::to_string(byte(0x0A));
     case 0x0B:
@@ -194,8 +196,8 @@ std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefi
     case 0x10:
         if (!setup.PlaneSizeValid())
             return "planes of an invalid size";
-        return "planes " + std::to_string(setup.PlaneWidthCells()) + "x" + std::to_string(setup.PlaneHeightCells()) +
-               " cells";
+        return "planes " + std::to_string(setup.PlaneWidthCells()) + "x" +
+               std::to_string(setup.PlaneHeightCells()) + " cells";
     case 0x11:
         return window("left of cell ", "right from cell ", 2, 0x11);
     case 0x12:
@@ -279,8 +281,8 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     case F::WriteToUnknownRegister:
         return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
     case F::RegistersNotGiven:
-        return "the table gives registers 00 to " + Hex(report.number - 1, 2).substr(1) + " only: " +
-               Hex(report.number, 2).substr(1) + " to 17 are taken as 0";
+        return "the table gives registers 00 to " + Hex(report.number - 1, 2).substr(1) +
+               " only: " + Hex(report.number, 2).substr(1) + " to 17 are taken as 0";
     }
     return {};
 }
@@ -298,8 +300,8 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out)
     out << "Video memory layout (H" << setup.WidthCells() << ", V" << setup.HeightRows() << "):\n";
     out << "  table     start  end    size\n";
     unsigned int next = 0; // the first byte no table listed so far covers
-    auto writeRow = [&out](const std::string& name, unsigned int start, unsigned int end,
-                           const std::string& remark = {})
+    auto writeRow =
+        [&out](const std::string& name, unsigned int start, unsigned int end, const std::string& remark = {})
     {
         out << "  " << name << std::string(10 - name.size(), ' ') << Hex(start, 4) << "  " << Hex(end, 4)
             << "  " << Hex(end - start + 1, 4) << remark << '\n';

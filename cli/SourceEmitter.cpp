@@ -18,7 +18,8 @@ std::optional<EmitFormat> ParseEmitFormat(const std::string& name)
     return std::nullopt;
 }
 
-void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int>& registers, std::ostream& out)
+void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int>& registers,
+                 std::ostream& out)
 {
     const VDPSetup::Bytes& bytes = setup.Registers();
     char text[64];
@@ -43,11 +44,13 @@ void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int
             out << text << RegisterSummary(setup, reg, "$") << '\n';
             break;
         case EmitFormat::Gas:
-            std::snprintf(text, sizeof text, "\t.word 0x%04X | R%02X: ", word, static_cast<unsigned int>(reg));
+            std::snprintf(text, sizeof text, "\t.word 0x%04X | R%02X: ", word,
+                          static_cast<unsigned int>(reg));
             out << text << RegisterSummary(setup, reg, "0x") << '\n';
             break;
         case EmitFormat::C:
-            std::snprintf(text, sizeof text, "VDP_setReg(0x%02X, 0x%02X); // ", static_cast<unsigned int>(reg), value);
+            std::snprintf(text, sizeof text, "VDP_setReg(0x%02X, 0x%02X); // ",
+                          static_cast<unsigned int>(reg), value);
             out << text << RegisterSummary(setup, reg, "0x") << '\n';
             break;
         case EmitFormat::Table:

@@ -20,4 +20,5 @@ enum class EmitFormat
 std::optional<EmitFormat> ParseEmitFormat(const std::string& name);
 
 // Writes the known registers among `registers` (register numbers, in order) in `format`.
-void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int>& registers, std::ostream& out);
+void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int>& registers,
+                 std::ostream& out);

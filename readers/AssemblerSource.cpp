@@ -20,8 +20,9 @@ struct Statement
 
 bool IsGnuDirective(std::string_view word)
 {
-    static const char* const DIRECTIVES[] = {".word", ".byte", ".long", ".short", ".equ", ".set", ".text",
-                                             ".data", ".globl", ".global", ".section", ".align", ".even"};
+    static const char* const DIRECTIVES[] = {".word",    ".byte",  ".long", ".short", ".equ",
+                                             ".set",     ".text",  ".data", ".globl", ".global",
+                                             ".section", ".align", ".even"};
     for (const char* directive : DIRECTIVES)
         if (word == directive)
             return true;
@@ -49,10 +50,9 @@ bool LooksLikeGnuAs(std::string_view text)
 
 bool IsKnownOperation(const std::string& word)
 {
-    static const char* const OPERATIONS[] = {"dc",    "dc.b",   "dc.w",  "dc.l",   ".byte", ".word",
-                                             ".short", ".long", ".dc.b", ".dc.w", ".dc.l", "move",
-                                             "move.w", "move.l", "move.b", "equ",   "set",   ".equ",
-                                             ".set"};
+    static const char* const OPERATIONS[] = {"dc",     "dc.b",  "dc.w",  "dc.l",  ".byte", ".word",  ".short",
+                                             ".long",  ".dc.b", ".dc.w", ".dc.l", "move",  "move.w", "move.l",
+                                             "move.b", "equ",   "set",   ".equ",  ".set"};
     for (const char* operation : OPERATIONS)
         if (word == operation)
             return true;
@@ -230,7 +230,9 @@ private:
             }
             if (!Fits(value.value, size))
                 return Fail(line, std::string(operand),
-                            std::string("the value does not fit a ") + (size == 1 ? "byte" : size == 2 ? "word" : "long word"));
+                            std::string("the value does not fit a ") + (size == 1   ? "byte"
+                                                                        : size == 2 ? "word"
+                                                                                    : "long word"));
             if (size == 1)
                 m_runs.Add(static_cast<std::uint8_t>(value.value & 0xFF), line);
             else
@@ -262,7 +264,8 @@ private:
         if (value.kind == ExpressionValue::Address)
             return;
         if (!Fits(value.value, size))
-            return Fail(line, std::string(parts[0]), size == 2 ? "the value does not fit a word" : "the value does not fit a long word");
+            return Fail(line, std::string(parts[0]),
+                        size == 2 ? "the value does not fit a word" : "the value does not fit a long word");
         AddWrites(value.value, size, line, m_registers.writes);
     }
 

@@ -62,7 +62,8 @@ bool ParseDefine(std::string_view code, std::string_view& name, std::string_view
     if (rest.empty() || rest.front() != '#')
         return false;
     rest = Trim(rest.substr(1));
-    if (rest.substr(0, 6) != "define" || rest.size() < 7 || !std::isspace(static_cast<unsigned char>(rest[6])))
+    if (rest.substr(0, 6) != "define" || rest.size() < 7 ||
+        !std::isspace(static_cast<unsigned char>(rest[6])))
         return false;
     rest = Trim(rest.substr(6));
     size_t end = 0;
@@ -79,11 +80,11 @@ bool ParseDefine(std::string_view code, std::string_view& name, std::string_view
 // it does not change a register word.
 std::string_view StripCast(std::string_view operand)
 {
-    static const char* const TYPES[] = {"u8",       "u16",      "u32",     "s8",       "s16",          "s32",
-                                        "vu8",      "vu16",     "vu32",    "uint8_t",  "uint16_t",     "uint32_t",
-                                        "int8_t",   "int16_t",  "int32_t", "int",      "unsigned",     "short",
-                                        "char",     "long",     "unsigned short", "unsigned int", "unsigned char",
-                                        "unsigned long"};
+    static const char* const TYPES[] = {
+        "u8",           "u16",           "u32",          "s8",       "s16",      "s32",    "vu8",
+        "vu16",         "vu32",          "uint8_t",      "uint16_t", "uint32_t", "int8_t", "int16_t",
+        "int32_t",      "int",           "unsigned",     "short",    "char",     "long",   "unsigned short",
+        "unsigned int", "unsigned char", "unsigned long"};
     operand = Trim(operand);
     if (operand.empty() || operand.front() != '(')
         return operand;
@@ -157,7 +158,8 @@ private:
             // A longer name (VDP_setRegister) is another function.
             const size_t after = at + SET_REG.size();
             if ((at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) ||
-                (after < code.size() && (std::isalnum(static_cast<unsigned char>(code[after])) || code[after] == '_')))
+                (after < code.size() &&
+                 (std::isalnum(static_cast<unsigned char>(code[after])) || code[after] == '_')))
                 continue;
             const std::string_view rest = Trim(code.substr(after));
             if (rest.empty() || rest.front() != '(')
@@ -174,13 +176,15 @@ private:
             const ExpressionValue value = m_symbols.Evaluate(StripCast(arguments[1]));
             for (const ExpressionValue* v : {&reg, &value})
                 if (v->kind != ExpressionValue::Number)
-                    return Fail(line, v->kind == ExpressionValue::Error ? v->token : std::string(arguments[0]),
-                                v->kind == ExpressionValue::Error ? v->message : "an address is no register value");
+                    return Fail(
+                        line, v->kind == ExpressionValue::Error ? v->token : std::string(arguments[0]),
+                        v->kind == ExpressionValue::Error ? v->message : "an address is no register value");
             if (reg.value < 0 || reg.value > 0x1F)
                 return Fail(line, std::string(arguments[0]), "the register number is not 0 to 31");
             if (value.value < 0 || value.value > 0xFF)
                 return Fail(line, std::string(arguments[1]), "the value is not a byte");
-            m_registers.writes.push_back({line, static_cast<std::uint16_t>(0x8000 | reg.value << 8 | value.value)});
+            m_registers.writes.push_back(
+                {line, static_cast<std::uint16_t>(0x8000 | reg.value << 8 | value.value)});
         }
     }
 
@@ -296,7 +300,7 @@ private:
     SourceSymbols m_symbols;
     SourceRegisters m_registers;
     ByteRuns m_runs;
-    int m_depth = 0;           // braces open in an initialiser
+    int m_depth = 0;            // braces open in an initialiser
     bool m_afterEquals = false; // a line ended with '=': its initialiser starts on the next
     bool m_failed = false;
     ReadError m_error;
@@ -311,15 +315,16 @@ SourceReadResult ReadCSource(std::string_view text, const SourceOptions& options
 bool LooksLikeC(std::string_view text)
 {
     bool c = false;
-    ForEachLine(text,
-                [&c](std::string_view line, int)
-                {
-                    const std::string_view trimmed = Trim(line);
-                    if (trimmed.substr(0, 7) == "#define" || trimmed.substr(0, 8) == "#include" ||
-                        trimmed.substr(0, 2) == "//" || trimmed.substr(0, 2) == "/*" ||
-                        line.find(SET_REG) != std::string_view::npos ||
-                        (line.find("= {") != std::string_view::npos || line.find("={") != std::string_view::npos))
-                        c = true;
-                });
+    ForEachLine(
+        text,
+        [&c](std::string_view line, int)
+        {
+            const std::string_view trimmed = Trim(line);
+            if (trimmed.substr(0, 7) == "#define" || trimmed.substr(0, 8) == "#include" ||
+                trimmed.substr(0, 2) == "//" || trimmed.substr(0, 2) == "/*" ||
+                line.find(SET_REG) != std::string_view::npos ||
+                (line.find("= {") != std::string_view::npos || line.find("={") != std::string_view::npos))
+                c = true;
+        });
     return c;
 }

@@ -162,8 +162,7 @@ private:
     Value Or()
     {
         Value left = Xor();
-        while (left.kind != Value::Error &&
-               (Take("|") || (m_syntax == NumberSyntax::Assembler && Take("!"))))
+        while (left.kind != Value::Error && (Take("|") || (m_syntax == NumberSyntax::Assembler && Take("!"))))
             left = Combine(left, Xor(), [](std::int64_t a, std::int64_t b) { return Number(a | b, "|"); });
         return left;
     }
@@ -215,7 +214,8 @@ private:
             const bool plus = Take("+");
             if (!plus && !Take("-"))
                 return left;
-            left = Combine(left, Multiplicative(), [plus](std::int64_t a, std::int64_t b)
+            left = Combine(left, Multiplicative(),
+                           [plus](std::int64_t a, std::int64_t b)
                            { return Number(plus ? a + b : a - b, plus ? "+" : "-"); });
         }
     }

@@ -55,10 +55,11 @@ public:
         }
         m_bytes = DefaultRegisters();
         // The screen first: it decides the steps of the window's and the sprites' addresses.
-        static const char* const ORDER[] = {"width",        "height", "planes",        "hscroll_mode",
-                                            "vscroll_mode", "interlace", "shadow_highlight", "background",
-                                            "hint",         "autoincrement", "display",  "vint",
-                                            "hint_enable",  "dma",    "window_x",      "window_y"};
+        static const char* const ORDER[] = {
+            "width",        "height",        "planes",           "hscroll_mode",
+            "vscroll_mode", "interlace",     "shadow_highlight", "background",
+            "hint",         "autoincrement", "display",          "vint",
+            "hint_enable",  "dma",           "window_x",         "window_y"};
         for (const char* name : ORDER)
             if (!Apply(name))
                 return false;
@@ -167,9 +168,12 @@ private:
         {
             // Out-of-range stand-ins for what is not a number.
             const size_t colon = value.find(':');
-            const std::uint32_t palette = ParseNumber(value.substr(0, colon), NumberSyntax::Assembler).value_or(4);
+            const std::uint32_t palette =
+                ParseNumber(value.substr(0, colon), NumberSyntax::Assembler).value_or(4);
             const std::uint32_t colour =
-                colon == std::string::npos ? 16 : ParseNumber(value.substr(colon + 1), NumberSyntax::Assembler).value_or(16);
+                colon == std::string::npos
+                    ? 16
+                    : ParseNumber(value.substr(colon + 1), NumberSyntax::Assembler).value_or(16);
             if (palette > 3 || colour > 15)
                 return Bad(name, value, "PALETTE:COLOUR, 0-3:0-15");
             m_bytes[0x07] = static_cast<std::uint8_t>(palette << 4 | colour);
@@ -187,8 +191,11 @@ private:
             // The on/off switches: shadow/highlight R0C bit 3, display R01 bit 6, V-interrupt R01 bit 5,
             // H-interrupt R00 bit 4, DMA R01 bit 4.
             static const std::map<std::string, std::pair<int, unsigned int>> SWITCHES = {
-                {"shadow_highlight", {0x0C, 0x08}}, {"display", {0x01, 0x40}}, {"vint", {0x01, 0x20}},
-                {"hint_enable", {0x00, 0x10}},      {"dma", {0x01, 0x10}}};
+                {"shadow_highlight", {0x0C, 0x08}},
+                {"display", {0x01, 0x40}},
+                {"vint", {0x01, 0x20}},
+                {"hint_enable", {0x00, 0x10}},
+                {"dma", {0x01, 0x10}}};
             const auto& [reg, bit] = SWITCHES.at(name);
             if (!Choice(name, value, {"off", "on"}, index))
                 return false;
@@ -226,11 +233,14 @@ private:
         const std::string side = value.substr(0, colon);
         // 32 stands for no number: out of range like any other bad position.
         const std::uint32_t position =
-            colon == std::string::npos ? 32 : ParseNumber(value.substr(colon + 1), NumberSyntax::Assembler).value_or(32);
+            colon == std::string::npos
+                ? 32
+                : ParseNumber(value.substr(colon + 1), NumberSyntax::Assembler).value_or(32);
         const char* toward = x ? "right" : "down";
         if ((side != (x ? "left" : "up") && side != toward) || position > 31)
-            return Bad(name, value, x ? "left:N or right:N, N from 0 to 31 (2 cells a unit)"
-                                      : "up:N or down:N, N from 0 to 31 (8 lines a unit)");
+            return Bad(name, value,
+                       x ? "left:N or right:N, N from 0 to 31 (2 cells a unit)"
+                         : "up:N or down:N, N from 0 to 31 (8 lines a unit)");
         m_bytes[x ? 0x11 : 0x12] = static_cast<std::uint8_t>((side == toward ? 0x80u : 0u) | position);
         return true;
     }
@@ -254,8 +264,9 @@ private:
             nearest = Hex4(below);
             if (*address < 0x10000u - step && below != *address)
                 nearest += " or " + Hex4(below + step);
-            return Fail(Shown(table.name) + "=" + Shown(value) + ": " + table.what + " starts on a multiple of " +
-                        Hex4(step) + (h40 && table.step40 != table.step32 ? " in H40" : "") +
+            return Fail(Shown(table.name) + "=" + Shown(value) + ": " + table.what +
+                        " starts on a multiple of " + Hex4(step) +
+                        (h40 && table.step40 != table.step32 ? " in H40" : "") +
                         (*address > 0xFFFF ? " within $FFFF" : "") + "; " + nearest);
         }
         m_bytes[static_cast<size_t>(table.reg)] = static_cast<std::uint8_t>(*address >> table.shift);

@@ -35,7 +35,10 @@ RegisterListResult ReadTableList(const std::vector<std::string>& operands, std::
         return {std::nullopt, error};
     if (count < SOURCE_TABLE_MIN)
         return {std::nullopt,
-                {0, {}, "the table has " + std::to_string(count) + " bytes: expected 19 to 24, one for each register from 00"}};
+                {0,
+                 {},
+                 "the table has " + std::to_string(count) +
+                     " bytes: expected 19 to 24, one for each register from 00"}};
     registers.given = count;
     return {registers, {}};
 }
@@ -73,12 +76,14 @@ RegisterListResult ReadWriteList(const std::vector<std::string>& operands, std::
                       const std::optional<std::uint32_t> value = ParseHex(token, 0xFFFFFFFFu, &digits);
                       // Up to four digits are one word; five to eight, a long word of two writes.
                       const bool ok = value && digits <= 8 &&
-                                      (digits <= 4 ? isWrite(*value) : isWrite(*value >> 16) && isWrite(*value & 0xFFFFu));
+                                      (digits <= 4 ? isWrite(*value)
+                                                   : isWrite(*value >> 16) && isWrite(*value & 0xFFFFu));
                       if (!ok)
                       {
-                          error.message = "write " + std::to_string(index) + " '" + Shown(token) +
-                                          "': expected a register write in hexadecimal, $8000 to $BFFF, or two "
-                                          "of them as one long word";
+                          error.message =
+                              "write " + std::to_string(index) + " '" + Shown(token) +
+                              "': expected a register write in hexadecimal, $8000 to $BFFF, or two "
+                              "of them as one long word";
                           bad = true;
                           return false;
                       }

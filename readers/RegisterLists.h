@@ -15,9 +15,9 @@ constexpr int REGISTER_BYTES = 24; // one byte per register number 0 to 23
 struct RegisterBytes
 {
     std::array<std::uint8_t, REGISTER_BYTES> bytes{};
-    int given = REGISTER_BYTES;      // registers from `given` on were not in the table: 0
-    std::vector<int> unknownWrites;  // writes to registers 24 to 31, which the bytes cannot hold
-    bool fromWrites = false;         // the set comes from writes: only `written` registers were set
+    int given = REGISTER_BYTES;     // registers from `given` on were not in the table: 0
+    std::vector<int> unknownWrites; // writes to registers 24 to 31, which the bytes cannot hold
+    bool fromWrites = false;        // the set comes from writes: only `written` registers were set
     std::array<bool, REGISTER_BYTES> written{};
 };
 

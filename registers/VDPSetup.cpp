@@ -245,7 +245,8 @@ VDPSetup::Level VDPSetup::LevelOf(Finding finding)
     return Level::Note;
 }
 
-std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknownWrites, int registersGiven) const
+std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknownWrites,
+                                                 int registersGiven) const
 {
     std::vector<Report> reports;
     auto report = [&reports](Finding finding, std::vector<int> registers) -> Report&

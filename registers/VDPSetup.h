@@ -143,8 +143,8 @@ public:
         Finding finding;
         std::vector<int> registers; // the register numbers it comes from
         // What the finding is about, where it names something: the overlapping pair and range for
-        // TablesOverlap and PlanesShare, the table for TablePastEnd, the cell or line where the window starts for
-        // WindowStart, the register written for WriteToUnknownRegister.
+        // TablesOverlap and PlanesShare, the table for TablePastEnd, the cell or line where the window starts
+        // for WindowStart, the register written for WriteToUnknownRegister.
         Table table = Table::PlaneA;
         Table otherTable = Table::PlaneA;
         unsigned int number = 0;

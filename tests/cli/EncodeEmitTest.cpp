@@ -151,7 +151,8 @@ TEST(VdpdecodeEmit, EachFormatByteForByte)
               "VDP_setReg(0x02, 0x30); // plane_a at 0xC000\n"
               "VDP_setReg(0x0C, 0x81); // H40, interlace none, shadow/highlight off\n"
               "VDP_setReg(0x12, 0x83); // window below line 24\n"},
-        {"table", "$04,$74,$30,$00,$00,$00,$00,$00,$00,$00,$00,$00,$81,$00,$00,$00,$00,$00,$83,$00,$00,$00,$00,$00\n"},
+        {"table",
+         "$04,$74,$30,$00,$00,$00,$00,$00,$00,$00,$00,$00,$81,$00,$00,$00,$00,$00,$83,$00,$00,$00,$00,$00\n"},
     };
     for (const auto& [format, text] : expected)
     {
@@ -167,8 +168,8 @@ TEST(VdpdecodeEmit, EachFormatByteForByte)
 // source read back gives the same registers.
 TEST(VdpdecodeEmit, EncodedLayoutAsCheckedSourceReadsBack)
 {
-    const std::vector<std::string> layout = {"plane_a=$C000", "plane_b=$E000", "window=$B000", "sprites=$D800",
-                                             "hscroll=$DC00", "width=40"};
+    const std::vector<std::string> layout = {"plane_a=$C000", "plane_b=$E000", "window=$B000",
+                                             "sprites=$D800", "hscroll=$DC00", "width=40"};
     std::vector<std::string> args = {"--emit", "asm", "--check", "--encode"};
     args.insert(args.end(), layout.begin(), layout.end());
     const ProgramResult result = Vdpdecode(args);
@@ -185,7 +186,8 @@ TEST(VdpdecodeEmit, EncodedLayoutAsCheckedSourceReadsBack)
         std::vector<std::string> emit = {"--emit", format, "--encode"};
         emit.insert(emit.end(), layout.begin(), layout.end());
         const std::string source = Vdpdecode(emit).out;
-        EXPECT_EQ(Registers(Vdpdecode({"--json", "--source", "-"}, source)), Registers(Vdpdecode(json))) << source;
+        EXPECT_EQ(Registers(Vdpdecode({"--json", "--source", "-"}, source)), Registers(Vdpdecode(json)))
+            << source;
     }
 }
 

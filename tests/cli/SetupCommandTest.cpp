@@ -28,23 +28,23 @@ TEST(VdpdecodeLayout, MapsTheStartUpTable)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, std::string(MODE_LINE) +
-                          "Video memory layout (H40, V28):\n"
-                          "  table     start  end    size\n"
-                          "  (free)    $0000  $BFFF  $C000\n"
-                          "  plane_a   $C000  $CFFF  $1000\n"
-                          "  (free)    $D000  $D7FF  $0800\n"
-                          "  sprites   $D800  $DA7F  $0280\n"
-                          "  (free)    $DA80  $DBFF  $0180\n"
-                          "  hscroll   $DC00  $DC03  $0004\n"
-                          "  (free)    $DC04  $DFFF  $03FC\n"
-                          "  plane_b   $E000  $EFFF  $1000\n"
-                          "  (free)    $F000  $FFFF  $1000\n"
-                          "Overlaps: none\n"
-                          "DMA: fill, 65535 bytes\n"
-                          "Map, 1 KB a character:\n"
-                          "  $0000 ................................\n"
-                          "  $8000 ................AAAA..SHBBBB....\n"
-                          "  A plane_a, B plane_b, W window, S sprites, H hscroll, * overlap, . free\n");
+                              "Video memory layout (H40, V28):\n"
+                              "  table     start  end    size\n"
+                              "  (free)    $0000  $BFFF  $C000\n"
+                              "  plane_a   $C000  $CFFF  $1000\n"
+                              "  (free)    $D000  $D7FF  $0800\n"
+                              "  sprites   $D800  $DA7F  $0280\n"
+                              "  (free)    $DA80  $DBFF  $0180\n"
+                              "  hscroll   $DC00  $DC03  $0004\n"
+                              "  (free)    $DC04  $DFFF  $03FC\n"
+                              "  plane_b   $E000  $EFFF  $1000\n"
+                              "  (free)    $F000  $FFFF  $1000\n"
+                              "Overlaps: none\n"
+                              "DMA: fill, 65535 bytes\n"
+                              "Map, 1 KB a character:\n"
+                              "  $0000 ................................\n"
+                              "  $8000 ................AAAA..SHBBBB....\n"
+                              "  A plane_a, B plane_b, W window, S sprites, H hscroll, * overlap, . free\n");
 }
 
 TEST(VdpdecodeLayout, MarksOverlapsOnTheMap)
@@ -75,9 +75,10 @@ TEST(VdpdecodeLayout, NamesTheWholeMode)
 {
     const ProgramResult result = Vdpdecode({"--layout", "--writes", "$8174 $8B0E $8C8F"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1),
-              "Display: Mode 5, H40, interlace double, shadow/highlight on, V28, display on, external interrupt "
-              "on, vscroll 2-cell, hscroll cell\n");
+    EXPECT_EQ(
+        result.out.substr(0, result.out.find('\n') + 1),
+        "Display: Mode 5, H40, interlace double, shadow/highlight on, V28, display on, external interrupt "
+        "on, vscroll 2-cell, hscroll cell\n");
 }
 
 // Behind a window of every line plane A is not read; a window of the bottom rows reads only those.
@@ -85,7 +86,8 @@ TEST(VdpdecodeLayout, MarksWhatIsNotReadAndTheWindowsRows)
 {
     const ProgramResult hidden =
         Vdpdecode({"--layout", "--writes", "$8174 $8230 $8330 $8407 $856C $8C81 $8D37 $9280"});
-    EXPECT_NE(hidden.out.find("  plane_a   $C000  $C7FF  $0800  (not read)\n"), std::string::npos) << hidden.out;
+    EXPECT_NE(hidden.out.find("  plane_a   $C000  $C7FF  $0800  (not read)\n"), std::string::npos)
+        << hidden.out;
     EXPECT_NE(hidden.out.find("Overlaps: none\n"), std::string::npos) << hidden.out;
     // The map shows what is read: the window alone where plane A's table lies under it.
     EXPECT_NE(hidden.out.find("  $8000 ................WWWW..SHBB......\n"), std::string::npos) << hidden.out;
@@ -100,11 +102,10 @@ TEST(VdpdecodeLayout, MarksWhatIsNotReadAndTheWindowsRows)
 // A copy counts bytes, a transfer from memory words.
 TEST(VdpdecodeLayout, DmaCopyIsCountedInBytes)
 {
-    const ProgramResult result =
-        Vdpdecode({"--layout", "--writes", "$8174 $9300 $9401 $9534 $9612 $97C0"});
+    const ProgramResult result = Vdpdecode({"--layout", "--writes", "$8174 $9300 $9401 $9534 $9612 $97C0"});
     EXPECT_NE(result.out.find("DMA: copy from $1234, 256 bytes\n"), std::string::npos) << result.out;
-    const auto document = nlohmann::json::parse(
-        Vdpdecode({"--json", "--writes", "$8174 $9300 $9401 $9534 $9612 $97C0"}).out);
+    const auto document =
+        nlohmann::json::parse(Vdpdecode({"--json", "--writes", "$8174 $9300 $9401 $9534 $9612 $97C0"}).out);
     EXPECT_EQ(document["dma"], nlohmann::json::parse(R"({"mode": "copy", "source": 4660, "length": 256,
                                                          "unit": "bytes"})"));
 }
@@ -166,7 +167,8 @@ const CheckCase CHECK_CASES[] = {
      {"--check", "--writes", "$8004 $8174 $8230 $8406 $857C $8C81 $8D3F $8F02 $9001"},
      "",
      0,
-     {"note R02,R04: plane_a and plane_b have one base address: one map read by both ($C000-$CFFF in common)"}},
+     {"note R02,R04: plane_a and plane_b have one base address: one map read by both ($C000-$CFFF in "
+      "common)"}},
     {"FullScreenWindowOverPlaneA",
      {"--check", "--writes", "$8004 $8174 $8230 $8330 $8407 $857C $8C81 $8D3F $8F02 $9001 $921C"},
      "",
@@ -328,10 +330,9 @@ TEST(VdpdecodeJson, NamesEachFindingWithLevelCodeAndRegisters)
         codes.insert(finding["code"].get<std::string>());
         EXPECT_FALSE(finding["message"].get<std::string>().empty());
     }
-    EXPECT_EQ(codes,
-              (std::multiset<std::string>{"tables-overlap", "tables-overlap", "tables-overlap",
-                                          "tables-overlap", "autoincrement-zero", "palette-select-clear",
-                                          "display-off"}));
+    EXPECT_EQ(codes, (std::multiset<std::string>{"tables-overlap", "tables-overlap", "tables-overlap",
+                                                 "tables-overlap", "autoincrement-zero",
+                                                 "palette-select-clear", "display-off"}));
     const auto& first = document["findings"][0];
     EXPECT_EQ(first["level"], "error");
     EXPECT_EQ(first["registers"], nlohmann::json::parse("[2, 5]"));
@@ -345,11 +346,13 @@ TEST(VdpdecodeJson, NamesEachFindingWithLevelCodeAndRegisters)
 TEST(VdpdecodeJson, GivesTheWindowsRowsAndWhatIsRead)
 {
     const char* const set = "$8174 $8230 $8334 $8407 $856C $8C81 $8D37 ";
-    const auto hidden = nlohmann::json::parse(Vdpdecode({"--json", "--writes", std::string(set) + "$9280"}).out);
+    const auto hidden =
+        nlohmann::json::parse(Vdpdecode({"--json", "--writes", std::string(set) + "$9280"}).out);
     for (const auto& table : hidden["layout"]["tables"])
         EXPECT_EQ(table["read"], table["name"] != "plane_a") << table.dump();
 
-    const auto document = nlohmann::json::parse(Vdpdecode({"--json", "--writes", std::string(set) + "$9298"}).out);
+    const auto document =
+        nlohmann::json::parse(Vdpdecode({"--json", "--writes", std::string(set) + "$9298"}).out);
     bool sawWindow = false;
     for (const auto& table : document["layout"]["tables"])
     {
@@ -364,8 +367,8 @@ TEST(VdpdecodeJson, GivesTheWindowsRowsAndWhatIsRead)
     }
     EXPECT_TRUE(sawWindow);
 
-    const auto shared =
-        nlohmann::json::parse(Vdpdecode({"--json", "--writes", "$8004 $8174 $8230 $8406 $856C $8C81 $8D37 $8F02"}).out);
+    const auto shared = nlohmann::json::parse(
+        Vdpdecode({"--json", "--writes", "$8004 $8174 $8230 $8406 $856C $8C81 $8D37 $8F02"}).out);
     ASSERT_EQ(shared["findings"].size(), 1u) << shared["findings"].dump();
     EXPECT_EQ(shared["findings"][0]["code"], "planes-share");
     EXPECT_EQ(shared["findings"][0]["level"], "note");
@@ -386,7 +389,7 @@ TEST(VdpdecodeSetup, OptionsNeedAWholeRegisterSet)
     const ProgramResult result = Vdpdecode({"--layout", "0C", "81"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "vdpdecode: --layout, --check, --json and --emit need a whole register set: --table, --writes, --source or --encode\n");
+    EXPECT_EQ(result.err, "vdpdecode: --layout, --check, --json and --emit need a whole register set: "
+                          "--table, --writes, --source or --encode\n");
 }
 } // namespace

@@ -61,7 +61,8 @@ TEST_P(SourceFixture, GivesTheSetOfItsWords)
     while (wordList >> word)
     {
         ASSERT_LT(index, document["source"].size());
-        EXPECT_EQ(document["source"][index]["word"], std::stoi(word.substr(1), nullptr, 16)) << "write " << index;
+        EXPECT_EQ(document["source"][index]["word"], std::stoi(word.substr(1), nullptr, 16))
+            << "write " << index;
         ++index;
     }
     EXPECT_EQ(index, document["source"].size());
@@ -72,7 +73,8 @@ TEST_P(SourceFixture, GivesTheSetOfItsWords)
 
 INSTANTIATE_TEST_SUITE_P(Syntaxes, SourceFixture,
                          testing::Values(FixtureCase{"motorola.asm", "motorola.words"},
-                                         FixtureCase{"gnu.s", "gnu.words"}, FixtureCase{"init.c", "init.words"}),
+                                         FixtureCase{"gnu.s", "gnu.words"},
+                                         FixtureCase{"init.c", "init.words"}),
                          [](const testing::TestParamInfo<FixtureCase>& param)
                          {
                              std::string name = param.param.source;
@@ -95,7 +97,8 @@ TEST(VdpdecodeSource, TakesADecimalByteTableAsItIs)
 
 TEST(VdpdecodeSource, PrintsEachWriteBeforeTheRegisters)
 {
-    const ProgramResult result = Vdpdecode({"--source", "-"}, "Init:\n  move.w #$8004,(a6)\n  dc.l $8C818174\n");
+    const ProgramResult result =
+        Vdpdecode({"--source", "-"}, "Init:\n  move.w #$8004,(a6)\n  dc.l $8C818174\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.substr(0, result.out.find("00: ")),
               "line 2: $8004  R00 = $04\nline 3: $8C81  R0C = $81\nline 3: $8174  R01 = $74\n\n");
@@ -112,9 +115,11 @@ TEST(VdpdecodeSource, LinesAndDefines)
     };
     const auto lines = json({"--json", "--lines", "2-3", "--source", "-"});
     ASSERT_EQ(lines["source"].size(), 2u);
-    EXPECT_EQ(lines["source"][1], nlohmann::json::parse(R"({"line": 3, "word": 35969, "register": 12, "value": 129})"));
+    EXPECT_EQ(lines["source"][1],
+              nlohmann::json::parse(R"({"line": 3, "word": 35969, "register": 12, "value": 129})"));
 
-    for (const std::vector<std::string>& define : {std::vector<std::string>{"-D", "MODE1=4"}, {"-DMODE1=$04"}, {"-DMODE1=%100"}})
+    for (const std::vector<std::string>& define :
+         {std::vector<std::string>{"-D", "MODE1=4"}, {"-DMODE1=$04"}, {"-DMODE1=%100"}})
     {
         std::vector<std::string> args = define;
         args.insert(args.end(), {"--json", "--source", "-"});
@@ -173,7 +178,8 @@ const BadSource BAD_SOURCES[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, VdpdecodeBadSource, testing::ValuesIn(BAD_SOURCES),
-                         [](const testing::TestParamInfo<BadSource>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<BadSource>& param)
+                         { return std::string(param.param.name); });
 
 // A table of 19 bytes, as most programs write registers 00 to 12: the rest are 0, and a note says so.
 TEST(VdpdecodeShortTable, TakesNineteenBytesWithANote)
@@ -181,11 +187,14 @@ TEST(VdpdecodeShortTable, TakesNineteenBytesWithANote)
     const ProgramResult result =
         Vdpdecode({"--check", "--table", "04 74 30 3C 07 6C 00 00 00 00 FF 00 81 37 00 02 01 00 00"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "note R13,R14,R15,R16,R17: the table gives registers 00 to 12 only: 13 to 17 are taken as 0\n");
+    EXPECT_EQ(result.out,
+              "note R13,R14,R15,R16,R17: the table gives registers 00 to 12 only: 13 to 17 are taken as 0\n");
 
-    const ProgramResult shorter = Vdpdecode({"--table", "04 74 30 3C 07 6C 00 00 00 00 FF 00 81 37 00 02 01 00"});
+    const ProgramResult shorter =
+        Vdpdecode({"--table", "04 74 30 3C 07 6C 00 00 00 00 FF 00 81 37 00 02 01 00"});
     EXPECT_EQ(shorter.exitCode, 2);
-    EXPECT_EQ(shorter.err, "vdpdecode: the table has 18 bytes: expected 19 to 24, one for each register from 00\n");
+    EXPECT_EQ(shorter.err,
+              "vdpdecode: the table has 18 bytes: expected 19 to 24, one for each register from 00\n");
 }
 
 TEST(VdpdecodeSource, RefusesAHugeInputInBoundedMemory)
@@ -205,7 +214,8 @@ TEST(VdpdecodeSource, RefusesAHugeInputInBoundedMemory)
     std::remove(name.c_str());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set is\n");
+    EXPECT_EQ(result.err,
+              "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set is\n");
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);
 }
 } // namespace

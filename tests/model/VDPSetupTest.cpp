@@ -199,10 +199,8 @@ class VDPSetupWindow : public testing::TestWithParam<WindowCase>
 TEST_P(VDPSetupWindow, ClipsItsSpansToTheScreen)
 {
     const WindowCase& c = GetParam();
-    const VDPSetup setup(With(QUIET, {{0x01, c.v30 ? 0x7C : 0x74},
-                                      {0x0C, c.h40 ? 0x81 : 0x00},
-                                      {0x11, c.r11},
-                                      {0x12, c.r12}}));
+    const VDPSetup setup(With(
+        QUIET, {{0x01, c.v30 ? 0x7C : 0x74}, {0x0C, c.h40 ? 0x81 : 0x00}, {0x11, c.r11}, {0x12, c.r12}}));
     EXPECT_EQ(setup.WindowColumns().first, c.columns.first);
     EXPECT_EQ(setup.WindowColumns().count, c.columns.count);
     EXPECT_EQ(setup.WindowRows().first, c.rows.first);
@@ -210,7 +208,8 @@ TEST_P(VDPSetupWindow, ClipsItsSpansToTheScreen)
     EXPECT_EQ(setup.WindowShown(), c.shown);
     EXPECT_EQ(setup.WindowCoversScreen(), c.coversScreen);
     const std::vector<VDPSetup::Area> layout = setup.Layout();
-    EXPECT_EQ(std::any_of(layout.begin(), layout.end(), [](const VDPSetup::Area& a) { return a.table == Table::Window; }),
+    EXPECT_EQ(std::any_of(layout.begin(), layout.end(),
+                          [](const VDPSetup::Area& a) { return a.table == Table::Window; }),
               c.shown);
 }
 
@@ -243,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VDPSetupWindow, testing::ValuesIn(WINDOW_CASES),
 TEST(VDPSetupLayout, WindowNamesItsBaseAndTheRowsRead)
 {
     const std::vector<VDPSetup::Area> layout = VDPSetup(With(QUIET, {{0x03, 0x34}, {0x12, 0x98}})).Layout();
-    const auto window =
-        std::find_if(layout.begin(), layout.end(), [](const VDPSetup::Area& a) { return a.table == Table::Window; });
+    const auto window = std::find_if(layout.begin(), layout.end(),
+                                     [](const VDPSetup::Area& a) { return a.table == Table::Window; });
     ASSERT_NE(window, layout.end());
     EXPECT_EQ(window->base, 0xD000u);
     EXPECT_EQ(window->firstRow, 24);
@@ -462,15 +461,24 @@ TEST(VDPSetupFindings, LevelsFollowTheRules)
 {
     using L = VDPSetup::Level;
     const std::pair<Finding, L> levels[] = {
-        {Finding::PlaneSizeInvalid, L::Error},        {Finding::TablesOverlap, L::Error},
-        {Finding::PlanesShare, L::Note},              {Finding::TablePastEnd, L::Error},
-        {Finding::WidthBitsDisagree, L::Warning},     {Finding::InterlaceProhibited, L::Warning},
-        {Finding::HScrollProhibited, L::Warning},     {Finding::WindowStart, L::Note},
-        {Finding::WindowFullScreen, L::Warning},      {Finding::AutoIncrementZero, L::Warning},
-        {Finding::PaletteSelectClear, L::Warning},    {Finding::HintEveryLine, L::Note},
-        {Finding::IgnoredAddressBits, L::Note},       {Finding::Mode4, L::Warning},
-        {Finding::V30PalOnly, L::Note},               {Finding::DisplayOff, L::Note},
-        {Finding::DmaDisabled, L::Note},              {Finding::DmaCrosses128K, L::Warning},
+        {Finding::PlaneSizeInvalid, L::Error},
+        {Finding::TablesOverlap, L::Error},
+        {Finding::PlanesShare, L::Note},
+        {Finding::TablePastEnd, L::Error},
+        {Finding::WidthBitsDisagree, L::Warning},
+        {Finding::InterlaceProhibited, L::Warning},
+        {Finding::HScrollProhibited, L::Warning},
+        {Finding::WindowStart, L::Note},
+        {Finding::WindowFullScreen, L::Warning},
+        {Finding::AutoIncrementZero, L::Warning},
+        {Finding::PaletteSelectClear, L::Warning},
+        {Finding::HintEveryLine, L::Note},
+        {Finding::IgnoredAddressBits, L::Note},
+        {Finding::Mode4, L::Warning},
+        {Finding::V30PalOnly, L::Note},
+        {Finding::DisplayOff, L::Note},
+        {Finding::DmaDisabled, L::Note},
+        {Finding::DmaCrosses128K, L::Warning},
         {Finding::WriteToUnknownRegister, L::Warning},
     };
     for (const auto& [finding, level] : levels)

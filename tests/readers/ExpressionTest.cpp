@@ -141,12 +141,12 @@ Built Build(std::mt19937& random, int depth)
     }
     const Built a = Build(random, depth - 1);
     const Built b = Build(random, depth - 1);
-    auto binary = [&](const char* op, std::int64_t value)
-    {
+    auto binary = [&](const char* op, std::int64_t value) {
         return Built{"(" + a.asmText + op + b.asmText + ")", "(" + a.cText + op + b.cText + ")", value};
     };
     // Values stay below 2^37, so that no step reaches the evaluator's limit of 2^40.
-    auto small = [](std::int64_t v, int bits) { return v < (std::int64_t{1} << bits) && v > -(std::int64_t{1} << bits); };
+    auto small = [](std::int64_t v, int bits)
+    { return v < (std::int64_t{1} << bits) && v > -(std::int64_t{1} << bits); };
     switch (kind)
     {
     case 1:
@@ -168,8 +168,8 @@ Built Build(std::mt19937& random, int depth)
         if (!small(a.value, 28))
             return binary("+", a.value + b.value);
         const int shift = std::uniform_int_distribution<int>(0, 8)(random);
-        return {"(" + a.asmText + "<<" + std::to_string(shift) + ")", "(" + a.cText + "<<" + std::to_string(shift) + ")",
-                a.value * (std::int64_t{1} << shift)};
+        return {"(" + a.asmText + "<<" + std::to_string(shift) + ")",
+                "(" + a.cText + "<<" + std::to_string(shift) + ")", a.value * (std::int64_t{1} << shift)};
     }
     default:
         return {"~" + a.asmText, "~" + a.cText, ~a.value};
@@ -185,7 +185,8 @@ TEST(Expression, RandomExpressionsAgreeWithTheirTrees)
         const Built built = Build(random, 4);
         const ExpressionValue asmValue = EvaluateExpression(built.asmText, ASM, Names);
         const ExpressionValue cValue = EvaluateExpression(built.cText, C, Names);
-        ASSERT_EQ(asmValue.kind, ExpressionValue::Number) << "seed " << seed << ": " << built.asmText << ": " << asmValue.message;
+        ASSERT_EQ(asmValue.kind, ExpressionValue::Number)
+            << "seed " << seed << ": " << built.asmText << ": " << asmValue.message;
         ASSERT_EQ(asmValue.value, built.value) << "seed " << seed << ": " << built.asmText;
         ASSERT_EQ(cValue.value, built.value) << "seed " << seed << ": " << built.cText;
     }

@@ -48,8 +48,9 @@ TEST(RoundTrip, EmittedSourceReadsBackAsTheSameRegisters)
             std::ostringstream source;
             WriteSource(setup, format, known, source);
             const SourceReadResult result = ReadSource(source.str(), {});
-            ASSERT_TRUE(result.registers) << "seed " << seed << ", line " << result.error.line << ": "
-                                          << result.error.message << "\n" << source.str();
+            ASSERT_TRUE(result.registers)
+                << "seed " << seed << ", line " << result.error.line << ": " << result.error.message << "\n"
+                << source.str();
             RegisterBytes read;
             ApplyWrites(result.registers->writes, read);
             ASSERT_EQ(read.bytes, bytes) << "seed " << seed << "\n" << source.str();

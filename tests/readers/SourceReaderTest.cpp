@@ -138,8 +138,9 @@ TEST_P(SourceErrors, NameTheLineAndTheToken)
     EXPECT_EQ(result.error.message, GetParam().message);
 }
 
-const char* const NOTHING_FOUND = "no register writes found: no word from $8000 to $9FFF in a dc.w, .word, move "
-                                  "or VDP_setReg, and no table of 19 to 24 dc.b bytes";
+const char* const NOTHING_FOUND =
+    "no register writes found: no word from $8000 to $9FFF in a dc.w, .word, move "
+    "or VDP_setReg, and no table of 19 to 24 dc.b bytes";
 
 // clang-format off
 const ErrorCase ERROR_CASES[] = {
