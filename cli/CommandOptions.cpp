@@ -56,7 +56,7 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
     {
         if (options.input != Input::One)
         {
-            error = "give the registers once: --table, --writes, --source or --encode; see --help";
+            error = "give the registers once: --table, --writes, --source, --state or --encode; see --help";
             return false;
         }
         options.input = input;
@@ -102,9 +102,9 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
             if (!setInput(arg == "--table" ? Input::Table : Input::Writes))
                 return false;
         }
-        else if (arg == "--source")
+        else if (arg == "--source" || arg == "--state")
         {
-            if (!setInput(Input::Source) || !value(options.sourceFile))
+            if (!setInput(arg == "--source" ? Input::Source : Input::State) || !value(options.file))
                 return false;
         }
         else if (arg == "--encode")

@@ -19,10 +19,11 @@ struct CommandOptions
         Table,
         Writes,
         Source,
+        State,
         Encode,
     } input = Input::One;
     std::string emit;        // --emit FORMAT
-    std::string sourceFile;  // --source FILE ("-" for standard input)
+    std::string file;       // --source FILE or --state FILE ("-" for standard input)
     bool linesGiven = false; // --lines FROM-TO
     SourceOptions source;    // -D and --lines for the source reader
     std::vector<std::string> operands;

@@ -7,17 +7,13 @@
 #include "NumberText.h"
 #include "RegisterLists.h"
 #include "SetupReport.h"
-#include "LayoutRequest.h"
 #include "SourceEmitter.h"
-#include "SourceReader.h"
+#include "RegisterInput.h"
 #include "TokenText.h"
 #include "VDPRegisterSet.h"
 #include "VDPSetup.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -30,10 +26,6 @@ namespace
 {
 static_assert(REGISTER_BYTES == VDPSetup::REGISTER_COUNT);
 
-std::string SourceName(const std::string& file)
-{
-    return file == "-" ? "standard input" : file;
-}
 
 const char* const USAGE =
     "Usage: vdpdecode REGISTER VALUE\n"
@@ -42,6 +34,7 @@ const char* const USAGE =
     "       vdpdecode [--layout] [--check] [--json] --writes WORDS...|-\n"
     "       vdpdecode [--layout] [--check] [--json] [--lines FROM-TO] [-D NAME=VALUE]...\n"
     "                 --source FILE|-\n"
+    "       vdpdecode [--layout] [--check] [--json] --state FILE|-\n"
     "       vdpdecode [--layout] [--check] [--json] --encode NAME=VALUE...\n"
     "       (with any of them, --emit asm|gas|c|table instead of --json)\n"
     "\n"
@@ -67,6 +60,9 @@ const char* const USAGE =
     "             10h, %10000, bare decimal); equ, =, set and #define constants.\n"
     "  --lines    takes writes from lines FROM to TO of the source only\n"
     "  -D         defines a constant the source uses but does not define\n"
+    "  --state    an emulator's save state: GST (Gens, Kega Fusion, Regen, DGen,\n"
+    "             BlastEm), BlastEm's own, Genesis Plus GX (also in RetroArch's RZIP\n"
+    "             and RASTATE wrappings); the format is told by the content\n"
     "  --encode   builds the set from NAME=VALUE requests: plane_a, plane_b, window,\n"
     "             sprites, hscroll (addresses), width=32|40, height=28|30,\n"
     "             planes=WxH, hscroll_mode=full|cell|line, vscroll_mode=full|2-cell,\n"
@@ -140,62 +136,6 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
 
     WriteBlock(*reg, static_cast<int>(*value), out);
     return DECODE_OK;
-}
-
-// Reads all of a source file, or standard input for "-", up to a size no register set's source
-// comes near; a larger input is refused rather than held.
-constexpr std::streamsize SOURCE_LIMIT = 16 * 1024 * 1024;
-
-bool ReadSourceText(const std::string& file, std::istream& in, std::string& text, std::string& error)
-{
-    std::ifstream opened;
-    std::istream* stream = &in;
-    if (file != "-")
-    {
-        opened.open(file, std::ios::binary);
-        if (!opened)
-        {
-            error = "cannot read '" + Shown(file) + "': " + std::strerror(errno);
-            return false;
-        }
-        stream = &opened;
-    }
-    text.resize(static_cast<size_t>(SOURCE_LIMIT) + 1);
-    stream->read(&text[0], SOURCE_LIMIT + 1);
-    text.resize(static_cast<size_t>(stream->gcount()));
-    if (text.size() > static_cast<size_t>(SOURCE_LIMIT))
-    {
-        error = "'" + Shown(SourceName(file)) + "' is larger than 16 MiB: no source of a register set is";
-        return false;
-    }
-    return true;
-}
-
-std::optional<RegisterBytes> ReadSourceRegisters(const CommandOptions& options, std::istream& in,
-                                                 std::vector<RegisterWrite>& writes, std::ostream& err)
-{
-    std::string text;
-    std::string error;
-    if (!ReadSourceText(options.sourceFile, in, text, error))
-    {
-        Fail(err, error);
-        return std::nullopt;
-    }
-    const SourceReadResult result = ReadSource(text, options.source);
-    const std::string name = Shown(SourceName(options.sourceFile));
-    if (!result.registers)
-    {
-        const ReadError& e = result.error;
-        Fail(err, name + (e.line ? ":" + std::to_string(e.line) : std::string()) + ": " +
-                      (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message);
-        return std::nullopt;
-    }
-    RegisterBytes registers;
-    ApplyWrites(result.registers->writes, registers);
-    if (result.registers->isTable)
-        registers.given = static_cast<int>(result.registers->writes.size());
-    writes = result.registers->writes;
-    return registers;
 }
 
 // The registers --emit writes: the twenty known ones in order, or of a set of writes those it wrote.
@@ -277,34 +217,20 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
             return Fail(err, "--emit and --json are two outputs: give one");
     }
 
-    std::optional<RegisterBytes> registers;
-    std::vector<RegisterWrite> sourceWrites;
-    if (options.input == Input::Source)
-    {
-        if (!options.operands.empty())
-            return Fail(err, "unexpected '" + Shown(options.operands[0]) + "': --source reads FILE only");
-        registers = ReadSourceRegisters(options, in, sourceWrites, err);
-    }
-    else if (options.input == Input::Encode)
-    {
-        const RegisterListResult result = EncodeLayout(options.operands);
-        if (!result.registers)
-            return Fail(err, result.error.message);
-        registers = result.registers;
-    }
-    else
-    {
-        const RegisterListResult result = options.input == Input::Table ? ReadTableList(options.operands, in)
-                                                                        : ReadWriteList(options.operands, in);
-        if (!result.registers)
-            return Fail(err, result.error.message);
-        registers = result.registers;
-    }
-    if (!registers)
-        return DECODE_BAD_INPUT;
+    const std::optional<RegisterInput> input = ReadRegisterInput(options, in, error);
+    if (!input)
+        return Fail(err, error);
+    const RegisterBytes* registers = &input->registers;
 
     const VDPSetup setup(registers->bytes);
-    const std::vector<VDPSetup::Report> findings = setup.Findings(registers->unknownWrites, registers->given);
+    VDPSetup::Origin origin;
+    origin.unknownWrites = registers->unknownWrites;
+    origin.registersGiven = registers->given;
+    origin.fromState = input->state.has_value();
+    const std::vector<VDPSetup::Report> findings = setup.Findings(origin);
+    // A state's format comes first in every text output but source.
+    if (input->state && !options.json && !emit)
+        out << input->state->description << '\n';
     if (emit)
     {
         WriteSource(setup, *emit, EmittedRegisters(*registers), out);
@@ -312,12 +238,13 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
             out << '\n';
     }
     if (options.json)
-        WriteJson(setup, findings, options.input == Input::Source ? &sourceWrites : nullptr, out);
+        WriteJson(setup, findings, options.input == Input::Source ? &input->sourceWrites : nullptr,
+                  input->state ? &*input->state : nullptr, out);
     else if (!emit && !options.layout && !options.check)
     {
         if (options.input == Input::Source)
         {
-            WriteSourceLines(sourceWrites, out);
+            WriteSourceLines(input->sourceWrites, out);
             out << '\n';
         }
         WriteRegisterBlocks(registers->bytes, out);

@@ -49,6 +49,7 @@ const char* const FINDING_CODES[] = {
     "dma-crosses-128k",
     "write-to-unknown-register",
     "registers-not-given",
+    "state-dma-counters",
 };
 static_assert(std::size(TABLE_NAMES) == static_cast<size_t>(VDPSetup::Table::HScroll) + 1);
 static_assert(std::size(TABLE_LETTERS) == std::size(TABLE_NAMES));
@@ -57,7 +58,7 @@ static_assert(std::size(DMA_MODE_NAMES) == static_cast<size_t>(VDPSetup::DmaMode
 static_assert(std::size(INTERLACE_NAMES) == static_cast<size_t>(VDPSetup::Interlace::Double) + 1);
 static_assert(std::size(HSCROLL_NAMES) == static_cast<size_t>(VDPSetup::HScrollMode::Line) + 1);
 static_assert(std::size(VSCROLL_NAMES) == static_cast<size_t>(VDPSetup::VScrollMode::TwoCell) + 1);
-static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::RegistersNotGiven) + 1);
+static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::StateDmaCounters) + 1);
 
 template <class Enum, size_t N, class T> T NameOf(const T (&names)[N], Enum value)
 {
@@ -280,6 +281,8 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     }
     case F::WriteToUnknownRegister:
         return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
+    case F::StateDmaCounters:
+        return "R13 to R17 are the DMA counters as the emulator last left them, not what the program wrote";
     case F::RegistersNotGiven:
         return "the table gives registers 00 to " + Hex(report.number - 1, 2).substr(1) +
                " only: " + Hex(report.number, 2).substr(1) + " to 17 are taken as 0";
@@ -365,7 +368,7 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
 }
 
 void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
-               const std::vector<RegisterWrite>* sourceWrites, std::ostream& out)
+               const std::vector<RegisterWrite>* sourceWrites, const StateRegisters* state, std::ostream& out)
 {
     using json = nlohmann::ordered_json;
     json document;
@@ -440,6 +443,12 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
                                {"registers", report.registers},
                                {"message", FindingMessage(setup, report)}});
     document["findings"] = findingList;
+
+    if (state)
+        document["state"] = {{"format", state->format},
+                             {"version", state->version},
+                             {"container", state->container.empty() ? json() : json(state->container)},
+                             {"description", state->description}};
 
     if (sourceWrites)
     {

@@ -240,13 +240,18 @@ VDPSetup::Level VDPSetup::LevelOf(Finding finding)
     case Finding::WriteToUnknownRegister:
         return Level::Warning;
     case Finding::RegistersNotGiven:
+    case Finding::StateDmaCounters:
         return Level::Note;
     }
     return Level::Note;
 }
 
-std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknownWrites,
-                                                 int registersGiven) const
+std::vector<VDPSetup::Report> VDPSetup::Findings() const
+{
+    return Findings(Origin{});
+}
+
+std::vector<VDPSetup::Report> VDPSetup::Findings(const Origin& origin) const
 {
     std::vector<Report> reports;
     auto report = [&reports](Finding finding, std::vector<int> registers) -> Report&
@@ -363,14 +368,16 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const std::vector<int>& unknown
     if (dma.mode == DmaMode::FromMemory && ((dma.source >> 1) & 0xFFFFu) + words > 0x10000u)
         report(Finding::DmaCrosses128K, {0x13, 0x14, 0x15, 0x16, 0x17});
 
-    for (const int reg : unknownWrites)
+    for (const int reg : origin.unknownWrites)
         report(Finding::WriteToUnknownRegister, {reg}).number = static_cast<unsigned int>(reg);
-    if (registersGiven < REGISTER_COUNT)
+    if (origin.registersGiven < REGISTER_COUNT)
     {
         std::vector<int> missing;
-        for (int reg = std::max(registersGiven, 0); reg < REGISTER_COUNT; ++reg)
+        for (int reg = std::max(origin.registersGiven, 0); reg < REGISTER_COUNT; ++reg)
             missing.push_back(reg);
-        report(Finding::RegistersNotGiven, missing).number = static_cast<unsigned int>(registersGiven);
+        report(Finding::RegistersNotGiven, missing).number = static_cast<unsigned int>(origin.registersGiven);
     }
+    if (origin.fromState)
+        report(Finding::StateDmaCounters, {0x13, 0x14, 0x15, 0x16, 0x17});
     return reports;
 }

@@ -136,6 +136,7 @@ public:
         DmaCrosses128K,
         WriteToUnknownRegister,
         RegistersNotGiven,
+        StateDmaCounters,
     };
 
     struct Report
@@ -183,11 +184,17 @@ public:
     std::vector<Overlap> Overlaps() const;
     Dma DmaSetup() const;
 
-    // Everything worth telling, in the order of the rules; `unknownWrites` are the register numbers
-    // 24 to 31 that a sequence of writes wrote to (the 24 bytes cannot hold them), and a table that
-    // gave fewer than 24 registers names how many it gave.
-    std::vector<Report> Findings(const std::vector<int>& unknownWrites = {},
-                                 int registersGiven = REGISTER_COUNT) const;
+    // Where the set came from, for the findings that depend on it.
+    struct Origin
+    {
+        std::vector<int> unknownWrites;      // registers 24 to 31 that a sequence of writes wrote to
+        int registersGiven = REGISTER_COUNT; // a table of fewer bytes leaves the rest at 0
+        bool fromState = false;              // an emulator's state: R13 to R17 are its DMA counters
+    };
+
+    // Everything worth telling, in the order of the rules.
+    std::vector<Report> Findings(const Origin& origin) const;
+    std::vector<Report> Findings() const; // of a set that came whole, as a table of 24 bytes
 
     static Level LevelOf(Finding finding);
 

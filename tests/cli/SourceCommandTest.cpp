@@ -215,7 +215,7 @@ TEST(VdpdecodeSource, RefusesAHugeInputInBoundedMemory)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set is\n");
+              "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set and no save state is\n");
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);
 }
 } // namespace

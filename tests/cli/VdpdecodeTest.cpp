@@ -272,7 +272,7 @@ const RefusedCase REFUSED_CASES[] = {
      "vdpdecode: the table has more than 24 bytes: expected 19 to 24, one for each register from 00\n"},
     {"ControlCharactersAreEscaped", {"0C", "\x1b[2J\x07"},
      "vdpdecode: value '\\x1B[2J\\x07' (argument 2): expected a byte in hexadecimal, 00 to FF\n"},
-    {"BothSources", {"--table", "--writes", "-"}, "vdpdecode: give the registers once: --table, --writes, --source or --encode; see --help\n"},
+    {"BothSources", {"--table", "--writes", "-"}, "vdpdecode: give the registers once: --table, --writes, --source, --state or --encode; see --help\n"},
 };
 // clang-format on
 

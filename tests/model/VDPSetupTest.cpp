@@ -52,10 +52,10 @@ std::string Shown(const VDPSetup::Area& a)
     return os.str();
 }
 
-std::vector<Finding> FindingsOf(const VDPSetup& setup, const std::vector<int>& unknownWrites = {})
+std::vector<Finding> FindingsOf(const VDPSetup& setup)
 {
     std::vector<Finding> findings;
-    for (const VDPSetup::Report& report : setup.Findings(unknownWrites))
+    for (const VDPSetup::Report& report : setup.Findings())
         findings.push_back(report.finding);
     return findings;
 }
@@ -449,7 +449,9 @@ TEST(VDPSetupFindings, NameTheirRegistersAndWhereTheWindowStarts)
 
 TEST(VDPSetupFindings, WritesToUnknownRegistersAreWarnings)
 {
-    const std::vector<VDPSetup::Report> reports = VDPSetup(QUIET).Findings({0x18, 0x1F});
+    VDPSetup::Origin origin;
+    origin.unknownWrites = {0x18, 0x1F};
+    const std::vector<VDPSetup::Report> reports = VDPSetup(QUIET).Findings(origin);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].finding, Finding::WriteToUnknownRegister);
     EXPECT_EQ(reports[0].number, 0x18u);
@@ -480,6 +482,8 @@ TEST(VDPSetupFindings, LevelsFollowTheRules)
         {Finding::DmaDisabled, L::Note},
         {Finding::DmaCrosses128K, L::Warning},
         {Finding::WriteToUnknownRegister, L::Warning},
+        {Finding::RegistersNotGiven, L::Note},
+        {Finding::StateDmaCounters, L::Note},
     };
     for (const auto& [finding, level] : levels)
         EXPECT_EQ(VDPSetup::LevelOf(finding), level) << "finding " << static_cast<int>(finding);

@@ -1,0 +1,87 @@
+#include "BlastEmState.h"
+
+#include <algorithm>
+
+namespace
+{
+const std::string_view MAGIC("BLSTSZ\x01\x07", 8);
+constexpr unsigned int SECTION_VDP = 3;
+
+unsigned int BigEndian(std::string_view data, size_t offset, size_t size)
+{
+    unsigned int value = 0;
+    for (size_t i = 0; i < size; ++i)
+        value = value << 8 | static_cast<unsigned char>(data[offset + i]);
+    return value;
+}
+
+std::string Hex(size_t n)
+{
+    static const char* const DIGITS = "0123456789ABCDEF";
+    std::string text;
+    do
+    {
+        text.insert(text.begin(), DIGITS[n & 15]);
+        n >>= 4;
+    } while (n);
+    return "$" + text;
+}
+
+// The registers in the VDP section, by the layout of its version: version 0 wrote no version byte
+// (the section starts with the video memory's size, 64); VSRAM holds 40 words before version 2 and 64
+// from it; the sprite cache is 80 entries of 4 bytes.
+StateReadResult ReadVdpSection(std::string_view section)
+{
+    if (section.empty())
+        return StateError("BlastEm state: the VDP section is empty");
+    const unsigned int first = static_cast<unsigned char>(section[0]);
+    unsigned int version = first;
+    size_t offset = 1;
+    unsigned int vramKB = 64;
+    if (first == 64)
+        version = 0;
+    else
+    {
+        if (!Has(section, 1, 1))
+            return StateError("BlastEm state: the VDP section ends before its video memory");
+        vramKB = static_cast<unsigned char>(section[1]);
+        offset = 2;
+    }
+    const size_t vsramBytes = version > 1 ? 64 * 2 : 40 * 2;
+    offset += size_t{vramKB} * 1024 + 64 * 2 + vsramBytes + 80 * 4;
+    if (!Has(section, offset, 24))
+        return StateError("BlastEm state: the VDP section (version " + std::to_string(version) + ", " +
+                          std::to_string(section.size()) + " bytes) ends before its registers");
+    StateRegisters state;
+    std::copy_n(section.begin() + static_cast<std::ptrdiff_t>(offset), 24, state.registers.begin());
+    state.format = "blastem";
+    state.version = std::to_string(version);
+    state.description = "BlastEm state, VDP section version " + state.version;
+    return {state, {}};
+}
+} // namespace
+
+bool IsBlastEmState(std::string_view data)
+{
+    return data.substr(0, MAGIC.size()) == MAGIC;
+}
+
+StateReadResult ReadBlastEmState(std::string_view data)
+{
+    size_t offset = MAGIC.size();
+    while (offset < data.size())
+    {
+        if (!Has(data, offset, 6))
+            return StateError("BlastEm state: a section header at " + Hex(offset) + " is cut short");
+        const unsigned int id = BigEndian(data, offset, 2);
+        const size_t size = BigEndian(data, offset + 2, 4);
+        offset += 6;
+        if (!Has(data, offset, size))
+            return StateError("BlastEm state: section " + std::to_string(id) + " at " + Hex(offset - 6) +
+                              " claims " + std::to_string(size) + " bytes, past the end of the file");
+        if (id == SECTION_VDP)
+            return ReadVdpSection(data.substr(offset, size));
+        offset += size;
+    }
+    return StateError("BlastEm state: no VDP section");
+}

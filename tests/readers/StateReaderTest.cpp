@@ -1,0 +1,182 @@
+// Emulator save states: each format gives the registers it holds, the real BlastEm states included;
+// every kind of broken file is an error that says what is wrong, never a read past the end.
+#include "StateFixtures.h"
+#include "StateReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+std::string FixtureFile(const std::string& name)
+{
+    std::ifstream file(std::string(STATE_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream data;
+    data << file.rdbuf();
+    return data.str();
+}
+
+struct GoodState
+{
+    const char* name;
+    std::string data;
+    const char* format;
+    const char* version;
+    const char* container;
+    const char* description;
+};
+
+void PrintTo(const GoodState& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StateFormats : public testing::TestWithParam<GoodState>
+{
+};
+
+TEST_P(StateFormats, GiveTheirRegisters)
+{
+    ASSERT_FALSE(GetParam().data.empty()) << "the fixture is missing";
+    const StateReadResult result = ReadState(GetParam().data);
+    ASSERT_TRUE(result.registers) << result.error;
+    EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS);
+    EXPECT_EQ(result.registers->format, GetParam().format);
+    EXPECT_EQ(result.registers->version, GetParam().version);
+    EXPECT_EQ(result.registers->container, GetParam().container);
+    EXPECT_EQ(result.registers->description, GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, StateFormats,
+    testing::Values(
+        GoodState{"BlastEm", FixtureFile("blastem-testrom.state"), "blastem", "3", "",
+                  "BlastEm state, VDP section version 3"},
+        GoodState{"Gst", FixtureFile("blastem-testrom.gst"), "gst", "", "", "GST state"},
+        GoodState{"GenesisPlusGx", fixtures::GenesisPlusGxState(), "genesis-plus-gx", "1.7.5", "",
+                  "Genesis Plus GX 1.7.5 state"},
+        GoodState{"GenesisPlusGxRzip", fixtures::Rzip(fixtures::GenesisPlusGxState("1.7.6")), "genesis-plus-gx",
+                  "1.7.6", "rzip", "Genesis Plus GX 1.7.6 state, RZIP-compressed"},
+        GoodState{"GenesisPlusGxSmallChunks", fixtures::Rzip(fixtures::GenesisPlusGxState(), 4096), "genesis-plus-gx",
+                  "1.7.5", "rzip", "Genesis Plus GX 1.7.5 state, RZIP-compressed"},
+        GoodState{"GenesisPlusGxRaState", fixtures::RaState(fixtures::GenesisPlusGxState()), "genesis-plus-gx",
+                  "1.7.5", "rastate", "Genesis Plus GX 1.7.5 state, in a RetroArch RASTATE container"},
+        GoodState{"GenesisPlusGxRzipRaState", fixtures::Rzip(fixtures::RaState(fixtures::GenesisPlusGxState())),
+                  "genesis-plus-gx", "1.7.5", "rzip+rastate",
+                  "Genesis Plus GX 1.7.5 state, in a RetroArch RASTATE container, RZIP-compressed"}),
+    [](const testing::TestParamInfo<GoodState>& param) { return param.param.name; });
+
+// A BlastEm state with only a VDP section of `version`, its registers in place.
+std::string BlastEmWithVdp(int version, bool vsramOf64)
+{
+    std::string section;
+    if (version > 0)
+        section += static_cast<char>(version);
+    section += static_cast<char>(64);
+    section.append(0x10000 + 128 + (vsramOf64 ? 128 : 80) + 320, '\0');
+    section.append(fixtures::TEST_ROM_REGISTERS.begin(), fixtures::TEST_ROM_REGISTERS.end());
+    section.append(64, '\0');
+    std::string state("BLSTSZ\x01\x07", 8);
+    state += std::string("\x00\x01\x00\x00\x00\x02", 6) + "ab"; // a 68000 section of two bytes
+    state += std::string("\x00\x03", 2);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        state += static_cast<char>(section.size() >> shift & 0xFF);
+    return state + section;
+}
+
+TEST(StateReader, ReadsEachVersionOfBlastEmsVdpSection)
+{
+    for (const auto& [version, vsram64] : {std::pair{0, false}, {1, false}, {2, true}, {3, true}})
+    {
+        const StateReadResult result = ReadState(BlastEmWithVdp(version, vsram64));
+        ASSERT_TRUE(result.registers) << "version " << version << ": " << result.error;
+        EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS) << "version " << version;
+        EXPECT_EQ(result.registers->version, std::to_string(version));
+    }
+}
+
+struct BadState
+{
+    const char* name;
+    std::string data;
+    std::string error;
+};
+
+void PrintTo(const BadState& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadStates : public testing::TestWithParam<BadState>
+{
+};
+
+TEST_P(BadStates, AreErrorsThatSayWhat)
+{
+    const StateReadResult result = ReadState(GetParam().data);
+    EXPECT_FALSE(result.registers);
+    EXPECT_EQ(result.error, GetParam().error);
+}
+
+std::string Cut(std::string data, size_t size)
+{
+    data.resize(size);
+    return data;
+}
+
+std::string WithBytes(std::string data, size_t offset, const std::string& bytes)
+{
+    data.replace(offset, bytes.size(), bytes);
+    return data;
+}
+
+const std::string BLASTEM = FixtureFile("blastem-testrom.state");
+const std::string GPGX_RZIP = fixtures::Rzip(fixtures::GenesisPlusGxState());
+// The same in one chunk, so that cutting its end cuts that chunk.
+const std::string GPGX_RZIP_ONE_CHUNK = fixtures::Rzip(fixtures::GenesisPlusGxState(), 0x100000);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStates,
+    testing::Values(
+        BadState{"Empty", "", "empty: no save state"},
+        BadState{"OtherFormat", "PK\x03\x04 a zip file",
+                 "not a save state it reads: expected a GST, BlastEm or Genesis Plus GX state"},
+        BadState{"SourceText", " dc.w $8004\n",
+                 "not a save state it reads: expected a GST, BlastEm or Genesis Plus GX state"},
+        BadState{"GstCutShort", Cut(FixtureFile("blastem-testrom.gst"), 0x100),
+                 "a GST state cut short: its VDP registers at $FA-$111 are past its end (256 bytes)"},
+        BadState{"BlastEmSectionPastTheEnd", WithBytes(BLASTEM, 10, std::string("\x7F\xFF\xFF\xFF", 4)),
+                 "BlastEm state: section 1 at $8 claims 2147483647 bytes, past the end of the file"},
+        BadState{"BlastEmHeaderCutShort", Cut(BLASTEM, 11), "BlastEm state: a section header at $8 is cut short"},
+        BadState{"BlastEmNoVdpSection", std::string("BLSTSZ\x01\x07\x00\x01\x00\x00\x00\x00", 14),
+                 "BlastEm state: no VDP section"},
+        BadState{"BlastEmVdpSectionTooShort",
+                 std::string("BLSTSZ\x01\x07\x00\x03\x00\x00\x00\x04\x03\x40\x00\x00", 18),
+                 "BlastEm state: the VDP section (version 3, 4 bytes) ends before its registers"},
+        BadState{"BlastEmHugeVideoMemory",
+                 std::string("BLSTSZ\x01\x07\x00\x03\x00\x00\x00\x04\x03\xFF\x00\x00", 18),
+                 "BlastEm state: the VDP section (version 3, 4 bytes) ends before its registers"},
+        BadState{"GenesisPlusGxCutShort", Cut(fixtures::GenesisPlusGxState(), 0x22525),
+                 "Genesis Plus GX 1.7.5 state cut short: its VDP registers at $22525 are past its end "
+                 "(140581 bytes)"},
+        BadState{"RzipHeaderCutShort", Cut(GPGX_RZIP, 12), "the RZIP header is cut short"},
+        BadState{"RzipHugeSize", WithBytes(GPGX_RZIP, 12, std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8)),
+                 "the RZIP header claims 4294967296 bytes in chunks of 131072: no state is that large"},
+        BadState{"RzipZeroChunkSize", WithBytes(GPGX_RZIP, 8, std::string("\0\0\0\0", 4)),
+                 "the RZIP header claims " + std::to_string(fixtures::GenesisPlusGxState().size()) +
+                     " bytes in chunks of 0: no state is that large"},
+        BadState{"RzipChunkPastTheEnd", WithBytes(GPGX_RZIP, 20, std::string("\xFF\xFF\xFF\x7F", 4)),
+                 "an RZIP chunk claims 2147483647 bytes, past the end of the file"},
+        BadState{"RzipBrokenStream", WithBytes(GPGX_RZIP, 26, "garbage!"),
+                 "the RZIP stream is broken: a chunk is not a whole zlib stream"},
+        BadState{"RzipCutShort", Cut(GPGX_RZIP_ONE_CHUNK, GPGX_RZIP_ONE_CHUNK.size() - 10),
+                 "an RZIP chunk claims " + std::to_string(GPGX_RZIP_ONE_CHUNK.size() - 24) +
+                     " bytes, past the end of the file"},
+        BadState{"RzipOfNothingItReads", fixtures::Rzip("hello"),
+                 "not a save state it reads: expected a GST, BlastEm or Genesis Plus GX state"},
+        BadState{"RaStateWithoutACore", fixtures::RaState("some other core"),
+                 "a RetroArch RASTATE container with no Genesis Plus GX state inside"}),
+    [](const testing::TestParamInfo<BadState>& param) { return param.param.name; });
+} // namespace
