@@ -11,14 +11,81 @@
 //   window manager places the window where that placeholder stood, at the top-left corner, not where
 //   Centre put it. Laying the panel out in that placeholder also squeezes the register list to two
 //   pixels, which GTK reports on stderr.
-// Without a window manager, or under one that answers with the right decorations, neither happens and
-// the handlers below change nothing.
+// - under a window manager that does not announce _NET_REQUEST_FRAME_EXTENTS (KWin among them), the
+//   toolkit never learns the decorations at all: it keeps the client at the outer size and the frame
+//   grows around it.
+// The toolkit's own idea of the outer size is therefore not to be trusted: the handlers below compare
+// the outer size the window manager really gives (the client plus _NET_FRAME_EXTENTS, as GDK reads
+// them from the X server) with the size asked for, and size the client to make up the difference.
+// Without a window manager, or under one that frames as the toolkit expects, they change nothing.
 #include "ScreenPlacement.h"
 
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <algorithm>
+#include <memory>
+
+namespace
+{
+struct Frame
+{
+    wxSize outer;       // the client with the window manager's decorations
+    wxSize decorations; // what the decorations add
+};
+
+// The frame as the window manager draws it, once the window is on the screen; before that, and where
+// GDK cannot tell, the toolkit's own idea of it.
+Frame ActualFrame(wxTopLevelWindow& window)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (gdkWindow && gdk_window_is_visible(gdkWindow))
+    {
+        GdkRectangle outer;
+        gdk_window_get_frame_extents(gdkWindow, &outer);
+        const wxSize client(gdk_window_get_width(gdkWindow), gdk_window_get_height(gdkWindow));
+        const wxSize size(outer.width, outer.height);
+        return {size, size - client};
+    }
+#endif
+    return {window.GetSize(), window.GetSize() - window.GetClientSize()};
+}
+
+// Decorations only mean something once the window manager has framed the window: before that GDK
+// measures the toolkit's placeholder, and decorations of half the window or more are its leftovers.
+bool Plausible(const Frame& frame, const wxSize& size)
+{
+    return frame.decorations.x >= 0 && frame.decorations.y >= 0 && frame.decorations.x < size.x / 2 &&
+           frame.decorations.y < size.y / 2;
+}
+
+// What the window manager's frame tells of the size: right, too large (decorations added around a
+// client of the full size, which the toolkit did not count), or nothing the toolkit does not handle
+// itself.
+enum class Fit
+{
+    Right,
+    TooLarge,
+    Unknown,
+};
+
+Fit FitOf(const Frame& frame, const wxSize& size)
+{
+    if (!Plausible(frame, size))
+        return Fit::Unknown;
+    if (frame.outer == size)
+        return Fit::Right;
+    if (frame.outer.x > size.x || frame.outer.y > size.y)
+        return Fit::TooLarge;
+    return Fit::Unknown;
+}
+} // namespace
 
 void PlaceOnScreen(wxTopLevelWindow& window)
 {
@@ -32,19 +99,68 @@ void HoldPlacementWhileFramed(wxTopLevelWindow& window)
 {
     wxTopLevelWindow* const frame = &window;
     const wxSize size = window.GetSize();
+    // Until the window is on the screen and placed, only the toolkit's own idea of its size is there
+    // to hold; from then on, the window manager's frame.
+    const auto placed = std::make_shared<bool>(false);
 
-    // Any other outer size is the toolkit's guess or placeholder: ask for the real one again, and lay
-    // nothing out for the wrong one. The request comes back as a size event of the right size.
+    // The client size asked for to make up for decorations the toolkit did not count; asked for once,
+    // so that a window manager that keeps the window smaller (on a small screen) has the last word.
+    const auto shrunk = std::make_shared<wxSize>();
+    auto fitFrame = [frame, size, shrunk](const Frame& actual)
+    {
+        const wxSize client = size - actual.decorations;
+        if (client == *shrunk)
+            return;
+        *shrunk = client;
+        frame->SetClientSize(client);
+    };
+
+    // Any other outer size is the toolkit's guess or placeholder: ask for the right one again, and lay
+    // nothing out for the wrong one. The request comes back as a size event. Once the window is placed,
+    // the window manager's frame decides where it can.
     window.Bind(wxEVT_SIZE,
-                [frame, size](wxSizeEvent& event)
+                [frame, size, placed, fitFrame](wxSizeEvent& event)
                 {
                     // A minimised frame reports the size of its icon (on Windows); leave it be.
-                    if (frame->GetSize() == size || frame->IsIconized())
+                    if (frame->IsIconized())
+                    {
+                        event.Skip();
+                        return;
+                    }
+                    if (*placed)
+                    {
+                        const Frame actual = ActualFrame(*frame);
+                        switch (FitOf(actual, size))
+                        {
+                        case Fit::Right:
+                            event.Skip();
+                            return;
+                        case Fit::TooLarge:
+                            fitFrame(actual);
+                            event.Skip();
+                            return;
+                        case Fit::Unknown:
+                            break;
+                        }
+                    }
+                    if (frame->GetSize() == size)
                     {
                         event.Skip();
                         return;
                     }
                     frame->SetSize(size);
+                });
+    // A window manager that frames the window without resizing it moves the client into its frame:
+    // the decorations are known from then on.
+    window.Bind(wxEVT_MOVE,
+                [frame, size, placed, fitFrame](wxMoveEvent& event)
+                {
+                    event.Skip();
+                    if (!*placed || frame->IsIconized())
+                        return;
+                    const Frame actual = ActualFrame(*frame);
+                    if (FitOf(actual, size) == Fit::TooLarge)
+                        fitFrame(actual);
                 });
 
     // The first show event comes once the toolkit has asked for the window to be mapped. A move
@@ -52,12 +168,12 @@ void HoldPlacementWhileFramed(wxTopLevelWindow& window)
     // window manager puts the window. The toolkit skips a move to where it believes the window
     // already is, hence the step aside first.
     window.Bind(wxEVT_SHOW,
-                [frame, size, placed = false](wxShowEvent& event) mutable
+                [frame, size, placed](wxShowEvent& event)
                 {
                     event.Skip();
-                    if (placed || !event.IsShown())
+                    if (*placed || !event.IsShown())
                         return;
-                    placed = true;
+                    *placed = true;
                     if (frame->GetSize() != size)
                         frame->SetSize(size);
                     const wxPoint at = frame->GetPosition();

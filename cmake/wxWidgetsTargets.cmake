@@ -19,3 +19,11 @@ halvex_wrap_wx(wx::base)
 
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
 halvex_wrap_wx(wx::core)
+
+# On GTK the program also asks GTK itself for what the toolkit does not offer (accessible names, the
+# window manager's real frame, the display backend): gtk::gtk is GTK 3, the one the toolkit is built on.
+if(NOT WIN32)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+    add_library(gtk::gtk ALIAS PkgConfig::GTK3)
+endif()

@@ -1,6 +1,8 @@
 // The viewer panel: owns the register descriptors and every control, and keeps them in step.
 #include "Halvex.h"
 
+#include "AccessibleName.h"
+
 #include "ControlIds.h"
 #include "NumberText.h"
 #include "HexaTextBox.h"
@@ -81,6 +83,12 @@ Halvex::Halvex(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     sizer->Add(valueRow, 0, wxEXPAND, 0);
 
     RefreshValue();
+
+    // Names for screen readers: the field, the bit list and the description box have no caption of
+    // their own on the screen.
+    SetAccessibleName(*m_hexInput, "Value in hexadecimal");
+    SetAccessibleName(*m_bitList, "Bits of the register");
+    SetAccessibleName(*m_descriptionText, "Description of the value");
 
     SetAutoLayout(true);
     SetSizer(sizer);

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Starts the program on a display of its own, with or without a window manager, and checks the window
 # as the X server sees it (not as the toolkit believes it is): its outer frame 300 x 300 pixels, centred
-# on the screen (on a screen smaller than the window, its top-left corner still on the screen), kept
+# in the work area (on a screen smaller than the window, its top-left corner still on the screen), kept
 # above other windows, not resizable, captioned Torvane, with the window class the desktop entry
 # names; and nothing printed on stdout or stderr.
-# Usage: window_on_desktop.sh PROGRAM DESKTOP_ENTRY WIDTHxHEIGHT openbox|none
+# The desktops: none, openbox, icewm, fluxbox, xfwm4 (Xfce), kwin (KDE's kwin_x11 with its Breeze
+# decoration), each on Xvfb; and mutter (GNOME) as a headless Wayland compositor with Xwayland, where
+# the program is started as on a Wayland desktop (WAYLAND_DISPLAY and DISPLAY set, GDK_BACKEND unset)
+# and must come up as an X11 client of Xwayland.
+# Usage: window_on_desktop.sh PROGRAM DESKTOP_ENTRY WIDTHxHEIGHT none|openbox|icewm|fluxbox|xfwm4|kwin|mutter
 set -u
 program=$1
 desktop_entry=$2
@@ -16,8 +20,14 @@ screen_height=${screen#*x}
 
 work=$(mktemp -d)
 pids=()
+# Ends what the test started, last first; a process that blocks SIGTERM (fluxbox can) is killed.
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null
+        for _ in $(seq 1 20); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
+        kill -KILL "${pids[i]}" 2>/dev/null
+        wait "${pids[i]}" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,28 +35,70 @@ fail() {
     echo "FAIL ($window_manager, $screen): $*"
     echo "--- program's stdout"; cat "$work/out" 2>/dev/null
     echo "--- program's stderr"; cat "$work/err" 2>/dev/null
+    [ -f "$work/wm.log" ] && { echo "--- window manager's output"; tail -n 20 "$work/wm.log"; }
     exit 1
 }
 
-# A display of this test's own, of the size asked for, that does not reset between clients.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "the virtual display did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
 unset WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-if [ "$window_manager" = openbox ]; then
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    # The window manager is ready once it announces itself on the root window.
-    for _ in $(seq 1 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Waits until a window manager announces itself on the root window.
+wait_for_window_manager() {
+    for _ in $(seq 1 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+    return 1
+}
+
+if [ "$window_manager" = mutter ]; then
+    # GNOME as on a Wayland desktop: mutter without a screen, with one virtual monitor and Xwayland.
+    # The session bus is the test's own.
+    dbus-run-session -- mutter --wayland --headless --virtual-monitor "$screen" \
+        --wayland-display=halvex-test >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 300); do grep -q 'Using public X11 display' "$work/wm.log" && break; sleep 0.05; done
+    x_display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/wm.log" | head -n 1)
+    [ -n "$x_display" ] || fail "mutter started no Xwayland"
+    export DISPLAY=$x_display WAYLAND_DISPLAY=halvex-test
+    XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+    export XAUTHORITY
+    # Xwayland starts on the first X client; xprop is one.
+    wait_for_window_manager || fail "mutter did not manage Xwayland's windows"
+    # The program chooses its display system itself, as on a user's desktop.
+    unset GDK_BACKEND
+else
+    # A display of this test's own, of the size asked for, that does not reset between clients.
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    [ -s "$work/display" ] || fail "the virtual display did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+
+    case $window_manager in
+    none) ;;
+    openbox | icewm | fluxbox)
+        "$window_manager" >"$work/wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    xfwm4)
+        # Xfce's window manager needs a session bus.
+        dbus-launch --exit-with-session xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    kwin)
+        # KDE's, on X11: it draws its frames with the Breeze decoration.
+        dbus-launch --exit-with-session kwin_x11 >"$work/wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    *) fail "unknown window manager" ;;
+    esac
+    if [ "$window_manager" != none ]; then
+        wait_for_window_manager || fail "$window_manager did not start"
+    fi
 fi
 
 "$program" >"$work/out" 2>"$work/err" &
@@ -70,10 +122,17 @@ outer_geometry() {
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
-expected_x=$(((screen_width - 300) / 2))
-expected_y=$(((screen_height - 300) / 2))
-((expected_x < 0)) && expected_x=0
-((expected_y < 0)) && expected_y=0
+# The work area: the screen less the bars of the window manager, where it says so.
+read -r area_x area_y area_width area_height < <(
+    xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'
+)
+if [ -z "${area_width:-}" ]; then
+    area_x=0 area_y=0 area_width=$screen_width area_height=$screen_height
+fi
+expected_x=$((area_x + (area_width - 300) / 2))
+expected_y=$((area_y + (area_height - 300) / 2))
+((expected_x < area_x)) && expected_x=$area_x
+((expected_y < area_y)) && expected_y=$area_y
 near() { local d=$(($1 - $2)); ((d >= -2 && d <= 2)); }
 placed() {
     read -r x y w h <<<"$(outer_geometry)"
@@ -81,7 +140,7 @@ placed() {
 }
 # The window manager frames and places the window in several steps: wait until it settles where it
 # belongs, then make sure it stays there.
-for _ in $(seq 1 100); do placed && break; sleep 0.05; done
+for _ in $(seq 1 200); do placed && break; sleep 0.05; done
 sleep 0.5
 read -r x y w h <<<"$(outer_geometry)"
 [ "$w" = 300 ] && [ "$h" = 300 ] || fail "outer size ${w} x ${h}, expected 300 x 300"
