@@ -23,7 +23,7 @@ struct CommandOptions
         Encode,
     } input = Input::One;
     std::string emit;        // --emit FORMAT
-    std::string file;       // --source FILE or --state FILE ("-" for standard input)
+    std::string file;        // --source FILE or --state FILE ("-" for standard input)
     bool linesGiven = false; // --lines FROM-TO
     SourceOptions source;    // -D and --lines for the source reader
     std::vector<std::string> operands;

@@ -26,7 +26,6 @@ namespace
 {
 static_assert(REGISTER_BYTES == VDPSetup::REGISTER_COUNT);
 
-
 const char* const USAGE =
     "Usage: vdpdecode REGISTER VALUE\n"
     "       vdpdecode WORD\n"

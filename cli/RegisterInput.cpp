@@ -42,21 +42,23 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
         data.append(chunk, static_cast<size_t>(stream->gcount()));
     if (data.size() > static_cast<size_t>(FILE_LIMIT))
     {
-        error = "'" + Shown(FileName(file)) + "' is larger than 16 MiB: no source of a register set and no save "
-                                               "state is";
+        error = "'" + Shown(FileName(file)) +
+                "' is larger than 16 MiB: no source of a register set and no save "
+                "state is";
         return false;
     }
     return true;
 }
 
-std::optional<RegisterInput> FromSource(const CommandOptions& options, const std::string& text, std::string& error)
+std::optional<RegisterInput> FromSource(const CommandOptions& options, const std::string& text,
+                                        std::string& error)
 {
     const SourceReadResult result = ReadSource(text, options.source);
     if (!result.registers)
     {
         const ReadError& e = result.error;
-        error = Shown(FileName(options.file)) + (e.line ? ":" + std::to_string(e.line) : std::string()) + ": " +
-                (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message;
+        error = Shown(FileName(options.file)) + (e.line ? ":" + std::to_string(e.line) : std::string()) +
+                ": " + (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message;
         return std::nullopt;
     }
     RegisterInput input;
@@ -67,7 +69,8 @@ std::optional<RegisterInput> FromSource(const CommandOptions& options, const std
     return input;
 }
 
-std::optional<RegisterInput> FromState(const CommandOptions& options, const std::string& data, std::string& error)
+std::optional<RegisterInput> FromState(const CommandOptions& options, const std::string& data,
+                                       std::string& error)
 {
     const StateReadResult result = ReadState(data);
     if (!result.registers)
@@ -82,21 +85,23 @@ std::optional<RegisterInput> FromState(const CommandOptions& options, const std:
 }
 } // namespace
 
-std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, std::istream& in, std::string& error)
+std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, std::istream& in,
+                                               std::string& error)
 {
     using Input = CommandOptions::Input;
     if (options.input == Input::Source || options.input == Input::State)
     {
         if (!options.operands.empty())
         {
-            error = "unexpected '" + Shown(options.operands[0]) + "': " +
-                    (options.input == Input::Source ? "--source" : "--state") + " reads FILE only";
+            error = "unexpected '" + Shown(options.operands[0]) +
+                    "': " + (options.input == Input::Source ? "--source" : "--state") + " reads FILE only";
             return std::nullopt;
         }
         std::string data;
         if (!ReadFile(options.file, in, data, error))
             return std::nullopt;
-        return options.input == Input::Source ? FromSource(options, data, error) : FromState(options, data, error);
+        return options.input == Input::Source ? FromSource(options, data, error)
+                                              : FromState(options, data, error);
     }
 
     const RegisterListResult result = options.input == Input::Table    ? ReadTableList(options.operands, in)

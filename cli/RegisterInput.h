@@ -19,4 +19,5 @@ struct RegisterInput
 };
 
 // On bad input returns none after writing the message (without the program's name) to `error`.
-std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, std::istream& in, std::string& error);
+std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, std::istream& in,
+                                               std::string& error);

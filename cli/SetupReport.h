@@ -27,7 +27,8 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
 // Everything as one JSON document: registers, mode, layout, DMA and findings, and the writes a source
 // gave when there is one.
 void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
-               const std::vector<RegisterWrite>* sourceWrites, const StateRegisters* state, std::ostream& out);
+               const std::vector<RegisterWrite>* sourceWrites, const StateRegisters* state,
+               std::ostream& out);
 
 // The sentence that explains a finding, and its stable code ("tables-overlap").
 std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report);

@@ -33,8 +33,10 @@ StateReadResult ReadGenesisPlusGxState(std::string_view data)
         return StateError("not a Genesis Plus GX state");
     const std::string version(data.substr(HEADER.size() - 4, 5)); // "1.7.5"
     if (!Has(data, REGISTERS, 24))
-        return StateError("Genesis Plus GX " + version + " state cut short: its VDP registers at $22525 are past "
-                          "its end (" + std::to_string(data.size()) + " bytes)");
+        return StateError("Genesis Plus GX " + version +
+                          " state cut short: its VDP registers at $22525 are past "
+                          "its end (" +
+                          std::to_string(data.size()) + " bytes)");
     StateRegisters state;
     std::copy_n(data.begin() + REGISTERS, 24, state.registers.begin());
     state.format = "genesis-plus-gx";

@@ -214,8 +214,8 @@ TEST(VdpdecodeSource, RefusesAHugeInputInBoundedMemory)
     std::remove(name.c_str());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set and no save state is\n");
+    EXPECT_EQ(result.err, "vdpdecode: 'standard input' is larger than 16 MiB: no source of a register set "
+                          "and no save state is\n");
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);
 }
 } // namespace

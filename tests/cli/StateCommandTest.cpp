@@ -43,11 +43,13 @@ TEST_P(VdpdecodeState, NamesTheFormatThenShowsTheRegisters)
     EXPECT_EQ(state.err, "");
     const ProgramResult table = Vdpdecode({"--table", TEST_ROM_TABLE});
     EXPECT_EQ(state.out, std::string(GetParam().firstLine) + "\n" + table.out);
-    EXPECT_EQ(Vdpdecode({"--state", Fixture(GetParam().file), "--emit", "table"}).out, std::string(TEST_ROM_TABLE) + "\n");
+    EXPECT_EQ(Vdpdecode({"--state", Fixture(GetParam().file), "--emit", "table"}).out,
+              std::string(TEST_ROM_TABLE) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VdpdecodeState,
-                         testing::Values(StateCase{"BlastEm", "blastem-testrom.state", "BlastEm state, VDP section version 3"},
+                         testing::Values(StateCase{"BlastEm", "blastem-testrom.state",
+                                                   "BlastEm state, VDP section version 3"},
                                          StateCase{"Gst", "blastem-testrom.gst", "GST state"}),
                          [](const testing::TestParamInfo<StateCase>& param) { return param.param.name; });
 
@@ -55,15 +57,18 @@ TEST(VdpdecodeStateOutput, CheckNotesTheDmaCountersAndJsonNamesTheState)
 {
     const ProgramResult check = Vdpdecode({"--check", "--state", Fixture("blastem-testrom.gst")});
     EXPECT_EQ(check.exitCode, 0);
-    EXPECT_EQ(check.out,
-              "GST state\n"
-              "note R11: the window starts exactly at cell 20 (the window's description shows one less)\n"
-              "note R12: the window starts exactly at line 168 (the window's description shows one less)\n"
-              "note R13,R14,R15,R16,R17: R13 to R17 are the DMA counters as the emulator last left them, not what "
-              "the program wrote\n");
+    EXPECT_EQ(
+        check.out,
+        "GST state\n"
+        "note R11: the window starts exactly at cell 20 (the window's description shows one less)\n"
+        "note R12: the window starts exactly at line 168 (the window's description shows one less)\n"
+        "note R13,R14,R15,R16,R17: R13 to R17 are the DMA counters as the emulator last left them, not what "
+        "the program wrote\n");
 
-    const auto document = nlohmann::json::parse(Vdpdecode({"--json", "--state", Fixture("blastem-testrom.state")}).out);
-    EXPECT_EQ(document["state"], nlohmann::json::parse(R"({"format": "blastem", "version": "3", "container": null,
+    const auto document =
+        nlohmann::json::parse(Vdpdecode({"--json", "--state", Fixture("blastem-testrom.state")}).out);
+    EXPECT_EQ(document["state"],
+              nlohmann::json::parse(R"({"format": "blastem", "version": "3", "container": null,
         "description": "BlastEm state, VDP section version 3"})"));
     EXPECT_EQ(document["findings"].back()["code"], "state-dma-counters");
 }
@@ -109,15 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VdpdecodeBadState,
     testing::Values(
         BadState{"Empty", {"--state", "-"}, "", "standard input: empty: no save state"},
-        BadState{"NotAState", {"--check", "--state", "-"}, " dc.w $8004\n",
-                 "standard input: not a save state it reads: expected a GST, BlastEm or Genesis Plus GX state"},
-        BadState{"CutShort", {"--state", "-"}, "GST\x40\xE0 and nothing more",
-                 "standard input: a GST state cut short: its VDP registers at $FA-$111 are past its end (22 bytes)"},
-        BadState{"BrokenRzip", {"--layout", "--state", "-"}, std::string("#RZIPv\x01#\x00\x00\x02\x00", 12),
+        BadState{
+            "NotAState",
+            {"--check", "--state", "-"},
+            " dc.w $8004\n",
+            "standard input: not a save state it reads: expected a GST, BlastEm or Genesis Plus GX state"},
+        BadState{"CutShort",
+                 {"--state", "-"},
+                 "GST\x40\xE0 and nothing more",
+                 "standard input: a GST state cut short: its VDP registers at $FA-$111 are past its end (22 "
+                 "bytes)"},
+        BadState{"BrokenRzip",
+                 {"--layout", "--state", "-"},
+                 std::string("#RZIPv\x01#\x00\x00\x02\x00", 12),
                  "standard input: the RZIP header is cut short"},
-        BadState{"MissingFile", {"--state", "no-such.state"}, "",
+        BadState{"MissingFile",
+                 {"--state", "no-such.state"},
+                 "",
                  "cannot read 'no-such.state': No such file or directory"},
-        BadState{"TwoSources", {"--state", "a.state", "--table", "-"}, "",
+        BadState{"TwoSources",
+                 {"--state", "a.state", "--table", "-"},
+                 "",
                  "give the registers once: --table, --writes, --source, --state or --encode; see --help"}),
     [](const testing::TestParamInfo<BadState>& param) { return std::string(param.param.name); });
 } // namespace
