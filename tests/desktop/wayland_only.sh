@@ -36,16 +36,17 @@ pids+=($!)
 for _ in $(seq 1 300); do [ -S "$XDG_RUNTIME_DIR/halvex-test" ] && break; sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/halvex-test" ] || fail "mutter opened no Wayland display"
 
-# WAYLAND_DEBUG=client makes the client's own library print every request it sends, on stderr.
+# WAYLAND_DEBUG=client makes the client's own library print every request it sends, on stderr (as
+# xdg_toplevel@N in libwayland up to 1.21, xdg_toplevel#N from 1.22 on).
 WAYLAND_DISPLAY=halvex-test WAYLAND_DEBUG=client "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 pids+=($pid)
 for _ in $(seq 1 200); do
-    grep -q 'xdg_toplevel@[0-9]*\.set_title("Torvane")' "$work/err" && break
+    grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Torvane")' "$work/err" && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
     sleep 0.05
 done
-grep -q 'xdg_toplevel@[0-9]*\.set_title("Torvane")' "$work/err" || fail "no Wayland toplevel titled Torvane"
+grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Torvane")' "$work/err" || fail "no Wayland toplevel titled Torvane"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
 
