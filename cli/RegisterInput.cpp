@@ -35,9 +35,12 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
         }
         stream = &opened;
     }
-    // A chunk at a time, so that memory grows with the file rather than with the limit.
+    // A chunk at a time into room reserved once: the pages are touched only as the file fills them,
+    // and the string never moves, so memory stays what the file needs, up to the limit.
     data.clear();
-    char chunk[65536];
+    constexpr size_t CHUNK = 65536;
+    data.reserve(static_cast<size_t>(FILE_LIMIT) + CHUNK);
+    char chunk[CHUNK];
     while (data.size() <= static_cast<size_t>(FILE_LIMIT) && stream->read(chunk, sizeof chunk).gcount() > 0)
         data.append(chunk, static_cast<size_t>(stream->gcount()));
     if (data.size() > static_cast<size_t>(FILE_LIMIT))
