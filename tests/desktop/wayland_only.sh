@@ -4,19 +4,7 @@
 # Usage: wayland_only.sh PROGRAM
 set -u
 program=$1
-work=$(mktemp -d)
-pids=()
-# Ends what the test started, last first; a process that blocks SIGTERM (fluxbox can) is killed.
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null
-        for _ in $(seq 1 20); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
-        kill -KILL "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/started_processes.sh"
 fail() {
     echo "FAIL (mutter without X11): $*"
     echo "--- program's stdout"; cat "$work/out" 2>/dev/null
