@@ -4,10 +4,19 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef _WIN32
+    // Standard input may be a save state: read it as the bytes it is, not as text whose CR LF pairs and
+    // Ctrl-Z Windows would translate. The readers of text take CR LF line ends themselves.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     errno = 0;
     const int status = RunDecodeCommand(args, std::cin, std::cout, std::cerr);
     // Output that could not be written (a full disk, a closed pipe) must not pass for success.
