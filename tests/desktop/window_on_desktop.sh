@@ -127,8 +127,9 @@ placed() {
     [ "$w" = 300 ] && [ "$h" = 300 ] && near "$x" "$expected_x" && near "$y" "$expected_y"
 }
 # The window manager frames and places the window in several steps: wait until it settles where it
-# belongs, then make sure it stays there.
-for _ in $(seq 1 200); do placed && break; sleep 0.05; done
+# belongs, then make sure it stays there. The wait is long: on a new system, under load, the first
+# programs to start build the font cache before they size their windows (seen: 14 seconds).
+for _ in $(seq 1 600); do placed && break; sleep 0.05; done
 sleep 0.5
 read -r x y w h <<<"$(outer_geometry)"
 [ "$w" = 300 ] && [ "$h" = 300 ] || fail "outer size ${w} x ${h}, expected 300 x 300"
