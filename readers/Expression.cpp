@@ -306,6 +306,9 @@ private:
             const SymbolValue symbol = m_lookup(name);
             if (symbol.kind == SymbolValue::Missing)
                 return Fail(name, std::string(UNDEFINED) + "; give it with -D " + name + "=VALUE");
+            // What stops the constant's definition stops its use: name that, not the constant.
+            if (symbol.kind == SymbolValue::Failed)
+                return Fail(symbol.token, symbol.message);
             if (symbol.kind == SymbolValue::Address)
                 return AddressValue();
             return Constant(symbol.value);

@@ -17,16 +17,20 @@ enum class NumberSyntax
 };
 
 // What a name stands for: a constant with its value, an address (a label: never a register write),
-// or nothing known.
+// a constant whose own definition cannot be evaluated (`token` and `message` say why), or nothing
+// known.
 struct SymbolValue
 {
     enum Kind
     {
         Constant,
         Address,
+        Failed,
         Missing,
     } kind = Missing;
     std::int64_t value = 0;
+    std::string token;
+    std::string message;
 };
 
 using SymbolLookup = std::function<SymbolValue(const std::string& name)>;

@@ -123,31 +123,34 @@ ExpressionValue SourceSymbols::Evaluate(std::string_view expression) const
 
 SymbolValue SourceSymbols::Lookup(const std::string& name) const
 {
-    // The source's own definitions win over -D, as a compiler lets a #define win over its -D; a
-    // constant that could not be evaluated counts as missing, so that the use names it.
+    // The source's own definitions win over -D, as a compiler lets a #define win over its -D. A
+    // constant whose definition cannot be evaluated passes on why, so that the use names the name
+    // really missing (`PLANE equ BASE+$2000` without BASE names BASE).
     auto fromValue = [](const ExpressionValue& value)
     {
         if (value.kind == ExpressionValue::Number)
-            return SymbolValue{SymbolValue::Constant, value.value};
+            return SymbolValue{SymbolValue::Constant, value.value, {}, {}};
         if (value.kind == ExpressionValue::Address)
-            return SymbolValue{SymbolValue::Address, 0};
-        return SymbolValue{};
+            return SymbolValue{SymbolValue::Address, 0, {}, {}};
+        return SymbolValue{SymbolValue::Failed, 0, value.token, value.message};
     };
     if (const auto current = m_current.find(name); current != m_current.end())
         return fromValue(current->second);
+    SymbolValue forwardFailure;
     if (const auto forward = m_forward.find(name); forward != m_forward.end() && m_depth < 32)
     {
         ++m_depth;
         const SymbolValue value = fromValue(Evaluate(forward->second));
         --m_depth;
-        if (value.kind != SymbolValue::Missing)
+        if (value.kind != SymbolValue::Failed)
             return value;
+        forwardFailure = value;
     }
     if (const auto define = m_defines.find(name); define != m_defines.end())
-        return {SymbolValue::Constant, define->second};
+        return {SymbolValue::Constant, define->second, {}, {}};
     if (m_labels.count(name))
-        return {SymbolValue::Address, 0};
-    return {};
+        return {SymbolValue::Address, 0, {}, {}};
+    return forwardFailure;
 }
 
 void AddWrites(std::int64_t value, int sizeBytes, int line, std::vector<RegisterWrite>& writes)

@@ -13,9 +13,9 @@ SymbolValue Names(const std::string& name)
 {
     static const std::map<std::string, std::int64_t> CONSTANTS = {{"PLANE_A", 0xC000}, {"ten", 10}};
     if (const auto found = CONSTANTS.find(name); found != CONSTANTS.end())
-        return {SymbolValue::Constant, found->second};
+        return {SymbolValue::Constant, found->second, {}, {}};
     if (name == "Label")
-        return {SymbolValue::Address, 0};
+        return {SymbolValue::Address, 0, {}, {}};
     return {};
 }
 

@@ -146,6 +146,9 @@ const char* const NOTHING_FOUND =
 const ErrorCase ERROR_CASES[] = {
     {"BadNumber", " dc.w $8004\n dc.w $80G4\n", 2, "$80G4", "not a number"},
     {"UndefinedName", "\n move.w #$8000|MODE1,(a6)\n", 2, "MODE1", "not defined; give it with -D MODE1=VALUE"},
+    {"ConstantOfAnUndefinedName", "VDP_MODE equ MODE1|$8000\n dc.w $8174\n dc.w VDP_MODE\n", 3, "MODE1", "not defined; give it with -D MODE1=VALUE"},
+    {"ConstantUsedBeforeItsBrokenDefinition", " dc.w VDP_MODE\nVDP_MODE equ MODE1|$8000\n", 1, "MODE1", "not defined; give it with -D MODE1=VALUE"},
+    {"CDefineOfAMacroCall", "#define MODE VDP_REG(1)\nVDP_setReg(1, MODE);\n", 2, "VDP_REG", "a macro or function call cannot be evaluated"},
     {"MacroCall", " move.l #vdpComm($0000,VRAM,WRITE),(a6)\n", 1, "vdpComm", "a macro or function call cannot be evaluated"},
     {"WordTooLarge", " dc.w $18004\n", 1, "$18004", "the value does not fit a word"},
     {"ByteTooLarge", " dc.b 256\n", 1, "256", "the value does not fit a byte"},
