@@ -355,9 +355,9 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     const VDPSetup setup(registers->bytes, known);
     VDPSetup::Origin origin;
     origin.unknownWrites = registers->unknownWrites;
-    // The DMA counters note holds while one of R13 to R17 still has the value a state gave it.
+    // R13 to R17 that still have the value a state gave them are its DMA counters, not a transfer set up.
     for (int reg = 0x13; reg <= 0x17; ++reg)
-        origin.fromState = origin.fromState || input->fromState[static_cast<size_t>(reg)];
+        origin.stateDmaCounters.set(static_cast<size_t>(reg), input->fromState[static_cast<size_t>(reg)]);
     std::vector<VDPSetup::Finding> notJudged;
     const std::vector<VDPSetup::Report> findings = setup.Findings(origin, &notJudged);
     const int unjudged = static_cast<int>(notJudged.size());
@@ -389,8 +389,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     // The notes of what a source passed over go with the list of its writes; where the output is a
     // layout, findings or source to paste, they go to standard error, so that the output stays as its
     // readers expect it and the notes are still seen.
-    const bool listing = !options.json && !emit && !options.layout && !options.check && !options.WantsMemory() &&
-                         options.renders.empty();
+    const bool listing = !options.json && !emit && !options.layout && !options.check &&
+                         !options.WantsMemory() && options.renders.empty();
     for (const InputRecord& record : input->inputs)
         if (record.kind == InputOption::Kind::Source && !options.json && !listing)
         {
@@ -451,7 +451,7 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         if (!notSet.empty() && !emit)
             out << notSet << '\n';
         if (options.layout)
-            WriteLayout(setup, out);
+            WriteLayout(setup, origin, out);
         if (options.layout && options.check)
             out << '\n';
         if (options.check)

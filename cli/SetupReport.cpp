@@ -299,7 +299,9 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     case F::WriteToUnknownRegister:
         return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
     case F::StateDmaCounters:
-        return "R13 to R17 are the DMA counters as the emulator last left them, not what the program wrote";
+        return "the DMA counters as the state holds them (a transfer counts its length down and its source "
+               "up), "
+               "not necessarily a transfer set up: no DMA rule is judged on them";
     case F::HvCounterLatched:
         return "R00 bit 1 latches the H/V counter: reads of it return the position at the last H-interrupt, "
                "not the beam's; it does not enable the display (R01 bit 6 does)";
@@ -307,7 +309,16 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     return {};
 }
 
-void WriteLayout(const VDPSetup& setup, std::ostream& out)
+// Whether R13 to R17 all hold the counters a state left.
+static bool DmaCountersLeftByState(const VDPSetup::Origin& origin)
+{
+    for (int reg = 0x13; reg <= 0x17; ++reg)
+        if (!origin.stateDmaCounters.test(static_cast<size_t>(reg)))
+            return false;
+    return true;
+}
+
+void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ostream& out)
 {
     out << "Display: " << ModeLine(setup) << '\n';
     if (!setup.IsKnown(0x01))
@@ -374,6 +385,14 @@ void WriteLayout(const VDPSetup& setup, std::ostream& out)
     const std::string dmaMissing = MissingRegisters(setup, {0x13, 0x14, 0x15, 0x16, 0x17});
     if (!dmaMissing.empty())
         out << "DMA: not known, registers not set: " << dmaMissing << '\n';
+    else if (DmaCountersLeftByState(origin))
+    {
+        // A length of 0 here is a count run down, not 65536 to go.
+        out << "DMA: the counters as the state holds them: " << DmaModeName(dma.mode);
+        if (dma.mode != VDPSetup::DmaMode::Fill)
+            out << ", source " << Hex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
+        out << ", length " << dma.length << ' ' << DmaUnit(dma) << '\n';
+    }
     else
     {
         out << "DMA: " << DmaModeName(dma.mode);
@@ -495,10 +514,16 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
     if (setup.AllKnown({0x13, 0x14, 0x15, 0x16, 0x17}))
     {
         const VDPSetup::Dma dma = setup.DmaSetup();
+        // Counters a state left: the length is what was left to count, 0 when the transfer ran out.
+        bool leftByState = true;
+        for (size_t reg = 0x13; reg <= 0x17; ++reg)
+            leftByState = leftByState && input.fromState[reg];
         document["dma"] = {{"mode", DmaModeName(dma.mode)},
                            {"source", dma.source},
-                           {"length", DmaLength(dma)},
+                           {"length", leftByState ? dma.length : DmaLength(dma)},
                            {"unit", DmaUnit(dma)}};
+        if (leftByState)
+            document["dma"]["state_counters"] = true;
     }
     else
         document["dma"] = nullptr;

@@ -17,8 +17,9 @@ const char* TableName(VDPSetup::Table table);
 std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefix);
 
 // The layout: each table with start, end and size, the free gaps, the overlaps, the DMA set-up and a
-// bar of the 64 KB, one character per KB.
-void WriteLayout(const VDPSetup& setup, std::ostream& out);
+// bar of the 64 KB, one character per KB. DMA registers that all still hold a state's values are shown
+// as the counters the last transfer left, not as a transfer set up.
+void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ostream& out);
 
 // One line per finding: level, registers, a plain sentence.
 void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out);

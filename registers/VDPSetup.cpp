@@ -445,7 +445,8 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const Origin& origin, std::vect
         {
             std::vector<int> dmaRegisters;
             for (int reg = 0x13; reg <= 0x17; ++reg)
-                if (IsKnown(reg) && Byte(reg) != 0)
+                if (IsKnown(reg) && !origin.stateDmaCounters.test(static_cast<std::size_t>(reg)) &&
+                    Byte(reg) != 0)
                     dmaRegisters.push_back(reg);
             if (!dmaRegisters.empty())
             {
@@ -455,8 +456,9 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const Origin& origin, std::vect
         }
     }
 
-    // A transfer from memory counts its source in words and wraps inside its 128 KB block.
-    if (judged(Finding::DmaCrosses128K, {0x13, 0x14, 0x15, 0x16, 0x17}))
+    // A transfer from memory counts its source in words and wraps inside its 128 KB block. Counters a
+    // state left describe a transfer that has run, not one set up: the rule is not judged on them.
+    if (!origin.FromState() && judged(Finding::DmaCrosses128K, {0x13, 0x14, 0x15, 0x16, 0x17}))
     {
         const Dma dma = DmaSetup();
         const unsigned int words = dma.length == 0 ? 0x10000u : dma.length;
@@ -466,8 +468,14 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const Origin& origin, std::vect
 
     for (const int reg : origin.unknownWrites)
         report(Finding::WriteToUnknownRegister, {reg}).number = static_cast<unsigned int>(reg);
-    if (origin.fromState)
-        report(Finding::StateDmaCounters, {0x13, 0x14, 0x15, 0x16, 0x17});
+    if (origin.FromState())
+    {
+        std::vector<int> counters;
+        for (int reg = 0x13; reg <= 0x17; ++reg)
+            if (origin.stateDmaCounters.test(static_cast<std::size_t>(reg)))
+                counters.push_back(reg);
+        report(Finding::StateDmaCounters, counters);
+    }
     // A rule that raised a finding from what is known was judged, whatever else it could not read.
     if (unjudged)
     {

@@ -202,7 +202,12 @@ public:
     struct Origin
     {
         std::vector<int> unknownWrites; // registers 24 to 31 that a sequence of writes wrote to
-        bool fromState = false;         // an emulator's state: R13 to R17 are its DMA counters
+        // Those of R13 to R17 that still hold what an emulator's state gave them: the DMA counters as
+        // the last transfer left them (length counted down, source counted up), not a transfer set up.
+        // No DMA rule is judged on them.
+        Known stateDmaCounters;
+
+        bool FromState() const { return stateDmaCounters.any(); }
     };
 
     // Everything worth telling, in the order of the rules. A rule that reads a register not known is

@@ -57,13 +57,13 @@ TEST(VdpdecodeStateOutput, CheckNotesTheDmaCountersAndJsonNamesTheState)
 {
     const ProgramResult check = Vdpdecode({"--check", "--state", Fixture("blastem-testrom.gst")});
     EXPECT_EQ(check.exitCode, 0);
-    EXPECT_EQ(
-        check.out,
-        "GST state\n"
-        "note R11: the window starts exactly at cell 20 (the window's description shows one less)\n"
-        "note R12: the window starts exactly at line 168 (the window's description shows one less)\n"
-        "note R13,R14,R15,R16,R17: R13 to R17 are the DMA counters as the emulator last left them, not what "
-        "the program wrote\n");
+    EXPECT_EQ(check.out,
+              "GST state\n"
+              "note R11: the window starts exactly at cell 20 (the window's description shows one less)\n"
+              "note R12: the window starts exactly at line 168 (the window's description shows one less)\n"
+              "note R13,R14,R15,R16,R17: the DMA counters as the state holds them (a transfer counts its "
+              "length down "
+              "and its source up), not necessarily a transfer set up: no DMA rule is judged on them\n");
 
     const auto document =
         nlohmann::json::parse(Vdpdecode({"--json", "--state", Fixture("blastem-testrom.state")}).out);
@@ -71,6 +71,35 @@ TEST(VdpdecodeStateOutput, CheckNotesTheDmaCountersAndJsonNamesTheState)
               nlohmann::json::parse(R"({"format": "blastem", "version": "3", "container": null,
         "description": "BlastEm state, VDP section version 3"})"));
     EXPECT_EQ(document["findings"].back()["code"], "state-dma-counters");
+}
+
+// A state's R13 to R17 are counters, shown as such and judged by no DMA rule; writes given after the
+// state set up a transfer, judged as any other (here from RAM at $FF8000, 65535 words: past 128 KB).
+TEST(VdpdecodeStateOutput, DmaCountersAreNotATransferUntilAnInputWritesThem)
+{
+    const std::string state = Fixture("blastem-testrom.state");
+    const ProgramResult layout = Vdpdecode({"--layout", "--state", state});
+    EXPECT_EQ(layout.exitCode, 0) << layout.err;
+    EXPECT_NE(layout.out.find(
+                  "\nDMA: the counters as the state holds them: 68k, source $000000, length 4660 words\n"),
+              std::string::npos)
+        << layout.out;
+    const auto document = nlohmann::json::parse(Vdpdecode({"--json", "--state", state}).out);
+    EXPECT_EQ(document["dma"], nlohmann::json::parse(R"({"mode": "68k", "source": 0, "length": 4660,
+        "unit": "words", "state_counters": true})"));
+
+    const std::vector<std::string> writes = {"--writes", "93FF", "94FF", "9500", "96C0", "977F"};
+    std::vector<std::string> args = {"--check", "--layout", "--state", state};
+    args.insert(args.end(), writes.begin(), writes.end());
+    const ProgramResult later = Vdpdecode(args);
+    EXPECT_EQ(later.exitCode, 0) << later.err;
+    EXPECT_NE(later.out.find("\nDMA: 68k from $FF8000, 65535 words\n"), std::string::npos) << later.out;
+    EXPECT_NE(
+        later.out.find("\nwarning R13,R14,R15,R16,R17: the 68k transfer of 65535 words from $FF8000 passes a "
+                       "128 KB boundary"),
+        std::string::npos)
+        << later.out;
+    EXPECT_EQ(later.out.find("DMA counters"), std::string::npos) << later.out;
 }
 
 // Genesis Plus GX in RetroArch's wrappings, from standard input: the format by content, not by name.
@@ -114,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VdpdecodeBadState,
     testing::Values(
         BadState{"Empty", {"--state", "-"}, "", "standard input: empty: no save state"},
-        BadState{
-            "NotAState",
-            {"--check", "--state", "-"},
-            " dc.w $8004\n",
-            "standard input: not a save state of any kind it knows: it reads GST, BlastEm, Genesis Plus GX and Mednafen states"},
+        BadState{"NotAState",
+                 {"--check", "--state", "-"},
+                 " dc.w $8004\n",
+                 "standard input: not a save state of any kind it knows: it reads GST, BlastEm, Genesis Plus "
+                 "GX and Mednafen states"},
         BadState{"CutShort",
                  {"--state", "-"},
                  "GST\x40\xE0 and nothing more",

@@ -95,7 +95,8 @@ TEST_P(VDPSetupUnknown, SilencesARuleExactlyWhenARegisterItReadsIsNotKnown)
 VDPSetup::Origin FromState()
 {
     VDPSetup::Origin origin;
-    origin.fromState = true;
+    for (int reg = 0x13; reg <= 0x17; ++reg)
+        origin.stateDmaCounters.set(static_cast<size_t>(reg));
     return origin;
 }
 
@@ -151,6 +152,65 @@ const RuleCase RULE_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, VDPSetupUnknown, testing::ValuesIn(RULE_CASES),
                          [](const testing::TestParamInfo<RuleCase>& param) { return param.param.name; });
+
+// A state's R13 to R17 are the counters the last transfer left: a length counted down to 0 (65536 if
+// it were a transfer set up) from a source in RAM passes a 128 KB boundary and, with DMA off, sets DMA
+// registers, but neither is a transfer the program sets up. No DMA rule is judged on a counter the state
+// left; what a later input wrote is judged as ever where the rule reads nothing else.
+struct LeftoverCase
+{
+    const char* name;
+    VDPSetup::Bytes bytes;
+    std::vector<int> leftovers; // those of R13 to R17 that still hold the state's values
+    bool crosses;               // DmaCrosses128K fires
+    std::vector<int> disabled;  // DmaDisabled's registers, empty when it stays silent
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DmaCounterLeftovers : public testing::TestWithParam<LeftoverCase>
+{
+};
+
+TEST_P(DmaCounterLeftovers, JudgesOnlyWhatAnInputSetUp)
+{
+    const LeftoverCase& c = GetParam();
+    VDPSetup::Origin origin;
+    for (const int reg : c.leftovers)
+        origin.stateDmaCounters.set(static_cast<size_t>(reg));
+    const std::vector<VDPSetup::Report> reports = VDPSetup(c.bytes).Findings(origin);
+    EXPECT_EQ(Fires(reports, Finding::DmaCrosses128K), c.crosses);
+    const auto disabled =
+        std::find_if(reports.begin(), reports.end(),
+                     [](const VDPSetup::Report& r) { return r.finding == Finding::DmaDisabled; });
+    const std::vector<int> disabledRegisters =
+        disabled == reports.end() ? std::vector<int>{} : disabled->registers;
+    EXPECT_EQ(disabledRegisters, c.disabled);
+    const auto note =
+        std::find_if(reports.begin(), reports.end(),
+                     [](const VDPSetup::Report& r) { return r.finding == Finding::StateDmaCounters; });
+    const std::vector<int> noteRegisters = note == reports.end() ? std::vector<int>{} : note->registers;
+    EXPECT_EQ(noteRegisters, c.leftovers);
+}
+
+// BlastEm's state of a running game: length 0, source $FF8000 (RAM, counted in words), DMA off.
+const VDPSetup::Bytes LEFT_BY_A_TRANSFER =
+    With({{0x01, 0x64}, {0x13, 0x00}, {0x14, 0x00}, {0x15, 0x00}, {0x16, 0xC0}, {0x17, 0x7F}});
+// clang-format off
+const LeftoverCase LEFTOVER_CASES[] = {
+    {"WholeSetAsATable", LEFT_BY_A_TRANSFER, {}, true, {0x01, 0x16, 0x17}},
+    {"AllFromTheState", LEFT_BY_A_TRANSFER, {0x13, 0x14, 0x15, 0x16, 0x17}, false, {}},
+    // A later input wrote the length: the transfer it sets up starts at the source the last one left.
+    {"LengthWrittenLater", LEFT_BY_A_TRANSFER, {0x15, 0x16, 0x17}, false, {}},
+    {"SourceWrittenLater", LEFT_BY_A_TRANSFER, {0x13, 0x14}, false, {0x01, 0x16, 0x17}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(States, DmaCounterLeftovers, testing::ValuesIn(LEFTOVER_CASES),
+                         [](const testing::TestParamInfo<LeftoverCase>& param) { return param.param.name; });
 
 // Every finding code has a case above: a new rule must say what it reads. A table past $FFFF has none:
 // no set places one there (the furthest, a plane of $2000 bytes at $E000, ends at $FFFF).
