@@ -48,3 +48,16 @@ awk -v w="$w" -v o="$o" 'BEGIN { printf "  --layout --check ratio: %.2f (target 
 awk -v s="$s" -v o="$o" 'BEGIN { printf "  --state ratio: %.2f (target 1.20 at most)\n", s / o }'
 awk -v p="$p" -v o="$o" 'BEGIN { printf "  --state --sprites ratio: %.2f (target 1.20 at most)\n", p / o }'
 awk -v r="$r" -v o="$o" 'BEGIN { printf "  --render frame ratio: %.2f (target 1.50 at most)\n", r / o }'
+# Instructions counted by callgrind: the same for the same binary and inputs whatever else the machine
+# is doing, so the render's cost over a trivial run is seen even on a busy machine.
+if command -v valgrind >/dev/null; then
+    counted() {
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+            awk '/Collected/ {print $NF}'
+    }
+    ri=$(counted "$vdpdecode" --state "$state" --render frame "$work/frame.png")
+    oi=$(counted "$vdpdecode" 00 00)
+    echo "Instructions (callgrind), one run each:"
+    printf '  %-40s %12s\n' "--state --render frame" "$ri" "00 00" "$oi"
+    awk -v r="$ri" -v o="$oi" 'BEGIN { printf "  --render frame: %.1f million instructions more than 00 00\n", (r - o) / 1e6 }'
+fi

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -28,10 +29,12 @@ TEST(ColourScale, SpreadsTheLevelsAsTheDacDoes)
         Shade shade;
         int value;
     };
-    for (const Level& l : {Level{0, Shade::Normal, 0}, Level{1, Shade::Normal, 52}, Level{7, Shade::Normal, 255},
-                           Level{7, Shade::Shadow, 130}, Level{2, Shade::Shadow, 52}, Level{0, Shade::Highlight, 130},
-                           Level{7, Shade::Highlight, 255}, Level{3, Shade::Highlight, 172}})
-        EXPECT_EQ(ColourLevel8(l.level, l.shade), l.value) << l.level << " shade " << static_cast<int>(l.shade);
+    for (const Level& l :
+         {Level{0, Shade::Normal, 0}, Level{1, Shade::Normal, 52}, Level{7, Shade::Normal, 255},
+          Level{7, Shade::Shadow, 130}, Level{2, Shade::Shadow, 52}, Level{0, Shade::Highlight, 130},
+          Level{7, Shade::Highlight, 255}, Level{3, Shade::Highlight, 172}})
+        EXPECT_EQ(ColourLevel8(l.level, l.shade), l.value)
+            << l.level << " shade " << static_cast<int>(l.shade);
     // Red in bits 1-3, green in 5-7, blue in 9-11.
     EXPECT_EQ(CramRgb(0x0E24), (std::array<std::uint8_t, 3>{87, 52, 255}));
 }
@@ -81,7 +84,9 @@ TEST(NameTablePicture, HoldsTheWholeMapWithWhatTheScreenShowsOutlined)
     ASSERT_EQ(picture.height, 256);
     const std::array<int, 3> colour1 = {52, 0, 0}; // CRAM word 2: red level 1
     const std::array<int, 3> backdrop = {0, 0, 0};
-    auto inverted = [](std::array<int, 3> c) { return std::array<int, 3>{255 - c[0], 255 - c[1], 255 - c[2]}; };
+    auto inverted = [](std::array<int, 3> c) {
+        return std::array<int, 3>{255 - c[0], 255 - c[1], 255 - c[2]};
+    };
     // Cell (63, 31) is off screen at the bottom: drawn, not outlined.
     EXPECT_EQ(Rgb(picture, 504 + 3, 248 + 3), colour1);
     // The screen's left edge is at x 504, its top at y 0; it wraps to x 311 on the right, and its bottom
@@ -152,20 +157,43 @@ protected:
     std::filesystem::path m_folder;
 };
 
+// The PNG colour type in a file's header: 3 for a colour map, 6 for RGBA.
+int PngColourType(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char header[26] = {};
+    file.read(header, sizeof header);
+    return static_cast<unsigned char>(header[25]);
+}
+
+// A picture of up to 256 colours is written colour-mapped (each of 256 distinct colours here, one of
+// them transparent), one of more as RGBA; either reads back pixel for pixel.
 TEST_F(PngFileTest, ReadsBackWhatItWrote)
 {
-    RgbaImage image;
-    image.width = 3;
-    image.height = 2;
-    image.rgba = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 0, 10, 11, 12, 255, 13, 14, 15, 255, 255, 255, 255, 255};
-    const std::string path = (m_folder / "out.png").string();
-    std::string error;
-    ASSERT_TRUE(WritePng(image, path, error)) << error;
-    RgbaImage back;
-    ASSERT_TRUE(ReadPng(path, back, error)) << error;
-    EXPECT_EQ(back.width, 3);
-    EXPECT_EQ(back.height, 2);
-    EXPECT_EQ(back.rgba, image.rgba);
+    const struct
+    {
+        int width;
+        int height;
+        int colourType;
+    } cases[] = {{3, 2, 3}, {16, 16, 3}, {17, 16, 6}};
+    for (const auto& c : cases)
+    {
+        RgbaImage image;
+        image.width = c.width;
+        image.height = c.height;
+        for (int i = 0; i < c.width * c.height; ++i)
+            for (const int channel : {i & 0xFF, i >> 8, 255 - (i & 0xFF), i == 2 ? 0 : 255})
+                image.rgba.push_back(static_cast<std::uint8_t>(channel));
+        const std::string path = (m_folder / "out.png").string();
+        std::string error;
+        ASSERT_TRUE(WritePng(image, path, error)) << error;
+        EXPECT_EQ(PngColourType(path), c.colourType) << c.width << "x" << c.height;
+        RgbaImage back;
+        ASSERT_TRUE(ReadPng(path, back, error)) << error;
+        EXPECT_EQ(back.width, c.width);
+        EXPECT_EQ(back.height, c.height);
+        EXPECT_EQ(back.rgba, image.rgba) << c.width << "x" << c.height;
+    }
     // Nothing but the file is left in the folder.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder))
