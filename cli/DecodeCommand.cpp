@@ -12,7 +12,7 @@
 #include "SourceEmitter.h"
 #include "RegisterInput.h"
 #include "TokenText.h"
-#include "VDPRegisterSet.h"
+#include "RegisterText.h"
 #include "VDPSetup.h"
 
 #include <cstdint>
@@ -133,13 +133,12 @@ int Fail(std::ostream& err, const std::string& message)
 }
 
 // The caption, the value and the description, one per line, as the window shows them.
-void WriteBlock(VDPRegInfo& reg, int value, std::ostream& out)
+void WriteBlock(const KnownRegister& reg, std::uint8_t value, std::ostream& out)
 {
-    reg.m_value = static_cast<std::uint8_t>(value);
-    out << reg.GetComboLabel().utf8_string() << '\n' << '$' << HexText(reg.m_value, 2).utf8_string() << '\n';
-    const wxString description = reg.GetDescription();
+    out << RegisterLabel(reg) << '\n' << '$' << HexText(value, 2) << '\n';
+    const std::string description = DescribeRegister(reg.number, value);
     if (!description.empty())
-        out << description.utf8_string() << '\n';
+        out << description << '\n';
 }
 
 int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err)
@@ -150,14 +149,12 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
         operands.size() == 1 ? ParseHex(operands[0], 0xFFFF, &digits) : std::nullopt;
     if (word && digits == 4 && *word >= 0x8000 && *word <= 0x97FF)
     {
-        VDPRegisterSet registers;
-        VDPRegInfo* reg = registers.FindNumber(static_cast<int>(*word >> 8 & 0x1Fu));
+        const KnownRegister* reg = FindKnownRegister(static_cast<int>(*word >> 8 & 0x1Fu));
         if (!reg)
             return Fail(err, "command word '" + Shown(operands[0]) + "' writes register " +
-                                 HexText(*word >> 8 & 0x1Fu, 2).utf8_string() +
-                                 ", which the window does not show: " +
-                                 registers.DescribeKnownNumbers().utf8_string());
-        WriteBlock(*reg, static_cast<int>(*word & 0xFFu), out);
+                                 HexText(*word >> 8 & 0x1Fu, 2) +
+                                 ", which the window does not show: " + KnownRegisterNumbers());
+        WriteBlock(*reg, static_cast<std::uint8_t>(*word & 0xFFu), out);
         return DECODE_OK;
     }
     if (operands.size() < 2)
@@ -166,20 +163,19 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
         return Fail(err,
                     "unexpected '" + Shown(operands[2]) + "' (argument 3): expected only REGISTER and VALUE");
 
-    VDPRegisterSet registers;
     const std::optional<std::uint32_t> number = ParseHex(operands[0], 0xFF);
-    VDPRegInfo* reg = number ? registers.FindNumber(static_cast<int>(*number)) : nullptr;
+    const KnownRegister* reg = number ? FindKnownRegister(static_cast<int>(*number)) : nullptr;
     if (!reg)
         return Fail(err, "register '" + Shown(operands[0]) +
                              "' (argument 1): expected a register number in hexadecimal, " +
-                             registers.DescribeKnownNumbers().utf8_string());
+                             KnownRegisterNumbers());
 
     const std::optional<std::uint32_t> value = ParseHex(operands[1], 0xFF);
     if (!value)
         return Fail(err, "value '" + Shown(operands[1]) +
                              "' (argument 2): expected a byte in hexadecimal, 00 to FF");
 
-    WriteBlock(*reg, static_cast<int>(*value), out);
+    WriteBlock(*reg, static_cast<std::uint8_t>(*value), out);
     return DECODE_OK;
 }
 
@@ -187,10 +183,9 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
 std::vector<int> EmittedRegisters(const RegisterInput& input)
 {
     std::vector<int> numbers;
-    VDPRegisterSet registers;
-    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
+    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
-        const int number = registers[index].m_number;
+        const int number = KnownRegisterAt(index).number;
         if (input.known[static_cast<size_t>(number)])
             numbers.push_back(number);
     }
@@ -201,10 +196,9 @@ std::vector<int> EmittedRegisters(const RegisterInput& input)
 std::string NotSetLine(const RegisterInput& input)
 {
     std::vector<int> missing;
-    VDPRegisterSet registers;
-    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
+    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
-        const int number = registers[index].m_number;
+        const int number = KnownRegisterAt(index).number;
         if (!input.known[static_cast<size_t>(number)])
             missing.push_back(number);
     }
@@ -216,10 +210,9 @@ std::string NotSetLine(const RegisterInput& input)
         size_t j = i;
         while (j + 1 < missing.size() && missing[j + 1] == missing[j] + 1)
             ++j;
-        line += std::string(i ? ", " : " ") + "R" +
-                HexText(static_cast<unsigned int>(missing[i]), 2).utf8_string();
+        line += std::string(i ? ", " : " ") + "R" + HexText(static_cast<unsigned int>(missing[i]), 2);
         if (j > i)
-            line += "-R" + HexText(static_cast<unsigned int>(missing[j]), 2).utf8_string();
+            line += "-R" + HexText(static_cast<unsigned int>(missing[j]), 2);
         i = j + 1;
     }
     return line;
@@ -233,7 +226,7 @@ std::string NothingToEmit(const std::string& format, const RegisterInput& input)
     int count = 0;
     auto add = [&](int reg)
     {
-        written += (written.empty() ? "" : ", ") + HexText(static_cast<unsigned int>(reg), 2).utf8_string();
+        written += (written.empty() ? "" : ", ") + HexText(static_cast<unsigned int>(reg), 2);
         ++count;
     };
     for (int reg = 0; reg < REGISTER_BYTES; ++reg)
@@ -266,9 +259,8 @@ void WriteSourceLines(const SourceRegisters& source, bool writes, std::ostream& 
         while (next < notes.size() && notes[next].line > 0 && notes[next].line <= write.line)
             note(notes[next++]);
         if (writes)
-            out << "line " << write.line << ": $" << HexText(write.word, 4).utf8_string() << "  R"
-                << HexText(write.word >> 8 & 0x1Fu, 2).utf8_string() << " = $"
-                << HexText(write.word & 0xFFu, 2).utf8_string() << '\n';
+            out << "line " << write.line << ": $" << HexText(write.word, 4) << "  R"
+                << HexText(write.word >> 8 & 0x1Fu, 2) << " = $" << HexText(write.word & 0xFFu, 2) << '\n';
     }
     while (next < notes.size())
         note(notes[next++]);
@@ -278,17 +270,16 @@ void WriteSourceLines(const SourceRegisters& source, bool writes, std::ostream& 
 // line between.
 void WriteRegisterBlocks(const VDPSetup& setup, std::ostream& out)
 {
-    VDPRegisterSet registers;
     bool first = true;
-    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
+    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
-        VDPRegInfo& reg = registers[index];
-        if (!setup.IsKnown(reg.m_number))
+        const KnownRegister& reg = KnownRegisterAt(index);
+        if (!setup.IsKnown(reg.number))
             continue;
         if (!first)
             out << '\n';
         first = false;
-        WriteBlock(reg, setup.Registers()[static_cast<size_t>(reg.m_number)], out);
+        WriteBlock(reg, setup.Registers()[static_cast<size_t>(reg.number)], out);
     }
 }
 

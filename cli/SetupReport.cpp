@@ -1,7 +1,7 @@
 // A whole register set shown for people and for programs.
 #include "SetupReport.h"
 
-#include "VDPRegisterSet.h"
+#include "RegisterText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -435,21 +435,20 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
     using json = nlohmann::ordered_json;
     json document;
 
-    VDPRegisterSet registers;
     json registerList = json::array();
     json notSet = json::array();
-    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
+    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
-        VDPRegInfo& reg = registers[index];
-        const bool set = setup.IsKnown(reg.m_number);
-        reg.m_value = setup.Registers()[static_cast<size_t>(reg.m_number)];
-        registerList.push_back({{"number", reg.m_number},
+        const KnownRegister& reg = KnownRegisterAt(index);
+        const bool set = setup.IsKnown(reg.number);
+        const std::uint8_t value = setup.Registers()[static_cast<size_t>(reg.number)];
+        registerList.push_back({{"number", reg.number},
                                 {"set", set},
-                                {"value", set ? json(reg.m_value) : json()},
-                                {"label", reg.GetComboLabel().utf8_string()},
-                                {"description", set ? json(reg.GetDescription().utf8_string()) : json()}});
+                                {"value", set ? json(value) : json()},
+                                {"label", RegisterLabel(reg)},
+                                {"description", set ? json(DescribeRegister(reg.number, value)) : json()}});
         if (!set)
-            notSet.push_back(reg.m_number);
+            notSet.push_back(reg.number);
     }
     document["registers"] = registerList;
     document["not_set"] = notSet;

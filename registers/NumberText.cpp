@@ -2,32 +2,31 @@
 // decimal.
 #include "NumberText.h"
 
-// Digits are written into a small buffer from the right and appended at once: a number is plain
-// ASCII, and appending it whole is far cheaper than formatting through the toolkit's wide strings.
+// Digits are written into a small buffer from the right and appended at once.
 
-void AppendHex(wxString& text, unsigned int n, int digits)
+void AppendHex(std::string& text, unsigned int n, int digits)
 {
-    wxChar buffer[16];
-    wxChar* const end = buffer + 16;
-    wxChar* first = end;
+    char buffer[16];
+    char* const end = buffer + 16;
+    char* first = end;
     do
     {
-        *--first = wxS("0123456789ABCDEF")[n & 0xFu];
+        *--first = "0123456789ABCDEF"[n & 0xFu];
         n >>= 4;
     } while (n != 0 || end - first < digits);
     text.append(first, static_cast<size_t>(end - first));
 }
 
-void AppendDecimal(wxString& text, int n)
+void AppendDecimal(std::string& text, int n)
 {
-    wxChar buffer[16];
-    wxChar* const end = buffer + 16;
-    wxChar* first = end;
+    char buffer[16];
+    char* const end = buffer + 16;
+    char* first = end;
     // Work on the magnitude as unsigned, so that the most negative int has one too.
     unsigned int magnitude = n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
     do
     {
-        *--first = static_cast<wxChar>('0' + magnitude % 10);
+        *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (n < 0)
@@ -35,9 +34,9 @@ void AppendDecimal(wxString& text, int n)
     text.append(first, static_cast<size_t>(end - first));
 }
 
-wxString HexText(unsigned int n, int digits)
+std::string HexText(unsigned int n, int digits)
 {
-    wxString text;
+    std::string text;
     AppendHex(text, n, digits);
     return text;
 }

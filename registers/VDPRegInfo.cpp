@@ -12,15 +12,12 @@ wxString VDPRegInfo::GetDescription()
 
 wxString VDPRegInfo::GetComboLabel() const
 {
-    wxString label;
-    AppendHex(label, static_cast<unsigned int>(m_number), 2);
-    return label + wxS(": ") + m_name;
+    return wxString::FromAscii(HexText(static_cast<unsigned int>(m_number), 2).c_str()) + wxS(": ") + m_name;
 }
 
 wxString VDPRegInfo::GetBitLabel(int bit) const
 {
     wxCHECK_MSG(bit >= 0 && bit < 8, wxString(), "a register has bits 0 to 7 only");
-    wxString label = wxS("$");
-    AppendHex(label, static_cast<unsigned int>(bit), 2);
-    return label + wxS(": ") + m_bitLabels[bit];
+    return wxS("$") + wxString::FromAscii(HexText(static_cast<unsigned int>(bit), 2).c_str()) + wxS(": ") +
+           m_bitLabels[bit];
 }

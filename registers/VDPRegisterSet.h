@@ -1,6 +1,7 @@
 // The twenty register descriptors, held by value, each at a fixed address for its whole life.
 #pragma once
 
+#include "RegisterText.h"
 #include "VDPRegisters.h"
 
 class VDPRegisterSet final
@@ -12,7 +13,7 @@ public:
 #include "RegisterTable.def"
 #undef VDP_REGISTER
         0;
-    static_assert(COUNT == 20, "the calculator knows twenty VDP registers");
+    static_assert(COUNT == KNOWN_REGISTER_COUNT, "the calculator knows twenty VDP registers");
 
     // Creates every descriptor and gives it its number, title and bit captions; every value starts at 0.
     VDPRegisterSet();

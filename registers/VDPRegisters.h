@@ -5,8 +5,8 @@
 #include "VDPRegInfo.h"
 
 // A PLAIN register keeps the base description, which stays empty. A DECODED register builds its
-// description from its own value alone: the address and counter registers in AddressDecoders.cpp,
-// the mode registers in ModeDecoders.cpp.
+// description from its own value alone, with its decoder in the register model (AddressDecoders.cpp,
+// ModeDecoders.cpp; VDPRegisters.cpp turns the text into the toolkit's string).
 #define HALVEX_PLAIN_REGISTER(cls)                                                                           \
     class cls final : public VDPRegInfo                                                                      \
     {                                                                                                        \

@@ -122,7 +122,7 @@ void Halvex::RefreshValue()
         return;
     }
 
-    m_valueText->SetLabel(wxS("$") + HexText(m_current->m_value, 2));
+    m_valueText->SetLabel(wxS("$") + wxString::FromAscii(HexText(m_current->m_value, 2).c_str()));
     m_descriptionText->SetLabel(m_current->GetDescription());
 }
 

@@ -5,7 +5,7 @@
 #include "RegisterLists.h"
 #include "SourceEmitter.h"
 #include "SourceReader.h"
-#include "VDPRegisterSet.h"
+#include "RegisterText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,8 @@ unsigned Seed()
 std::vector<int> KnownRegisters()
 {
     std::vector<int> numbers;
-    VDPRegisterSet known;
-    for (int index = 0; index < VDPRegisterSet::COUNT; ++index)
-        numbers.push_back(known[index].m_number);
+    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
+        numbers.push_back(KnownRegisterAt(index).number);
     return numbers;
 }
 

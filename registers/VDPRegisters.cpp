@@ -1,0 +1,18 @@
+// The descriptions of the twenty register classes: each decoded register's text comes from its
+// decoder in the plain register model, turned into the toolkit's string here, at the edge.
+#include "VDPRegisters.h"
+
+#include "Decoding.h"
+
+#define HALVEX_PLAIN_REGISTER(cls)
+#define HALVEX_DECODED_REGISTER(cls)                                                                         \
+    wxString cls::GetDescription()                                                                           \
+    {                                                                                                        \
+        m_description = wxString::FromAscii(Describe##cls(m_value).c_str());                                 \
+        return m_description;                                                                                \
+    }
+#define VDP_REGISTER(cls, number, kind, ...) HALVEX_##kind##_REGISTER(cls)
+#include "RegisterTable.def"
+#undef VDP_REGISTER
+#undef HALVEX_PLAIN_REGISTER
+#undef HALVEX_DECODED_REGISTER
