@@ -67,8 +67,14 @@ TEST_P(MemoryOutput, JsonHoldsWhatTheRomWrote)
     }
     // Place 36 (entry 6) is the twenty-first sprite on lines 100-107; entry 20 at x 0 hides entry 27.
     EXPECT_EQ(document["sprites"]["lines"], nlohmann::json::parse(R"([
-        {"from": 100, "to": 107, "dropped": [6], "cut": [], "masked": []},
-        {"from": 150, "to": 157, "dropped": [], "cut": [], "masked": [27]}])"));
+        {"from": 100, "to": 107, "dropped": [6], "cut": [], "masked": [], "again": [], "again_visits": 0,
+         "sprite_limit": true, "pixel_limit": false},
+        {"from": 150, "to": 157, "dropped": [], "cut": [], "masked": [27], "again": [], "again_visits": 0,
+         "sprite_limit": false, "pixel_limit": false}])"));
+    // The faults the text states: entries 20 and 34 off screen, entry 20's masking.
+    EXPECT_EQ(document["sprites"]["faults"], nlohmann::json::parse(R"([
+        {"kind": "off-screen", "entries": [20, 34], "lines": []},
+        {"kind": "masking", "entries": [20], "lines": [{"from": 150, "to": 157}]}])"));
 
     const auto& palette = document["palette"];
     ASSERT_EQ(palette.size(), 64u);
@@ -265,8 +271,8 @@ std::string WithCachedY(std::string state, unsigned int y)
     {
         auto byte = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(state[at])); };
         const size_t id = byte(offset) << 8 | byte(offset + 1);
-        const size_t size = byte(offset + 2) << 24 | byte(offset + 3) << 16 |
-                            byte(offset + 4) << 8 | byte(offset + 5);
+        const size_t size =
+            byte(offset + 2) << 24 | byte(offset + 3) << 16 | byte(offset + 4) << 8 | byte(offset + 5);
         if (id == 3)
         {
             const size_t cache = offset + 6 + 2 + 0x10000 + 128 + 128;
