@@ -126,9 +126,9 @@ void WriteSprites(const SpriteReport& report, std::ostream& out)
         const char* separator = " ";
         if (!lines.again.empty())
         {
-            out << separator << "round the loop again " << Entries(lines.again) << " (" << lines.againVisits
-                << (lines.againVisits == 1 ? " more sprite" : " more sprites")
-                << ", drawn under their first visits)";
+            out << separator << "the loop brings back " << (lines.again.size() == 1 ? "entry " : "entries ")
+                << Entries(lines.again) << " (" << lines.againVisits
+                << (lines.againVisits == 1 ? " more visit" : " more visits") << ", drawn under the first)";
             separator = "; ";
         }
         if (lines.dropped.empty() && (lines.spriteLimit || lines.pixelLimit))

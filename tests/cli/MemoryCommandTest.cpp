@@ -1,12 +1,15 @@
 // vdpdecode --sprites, --palette, --scroll and --dump on the real emulators' states of the test ROM:
 // what the ROM wrote, as text and as JSON, the same from every format; swatches only on a terminal;
-// and one line for each kind of bad input.
+// and one line for each kind of bad input. On the emulators' states of the render scenes: a looping
+// sprite chain walked round on each line, and the notes of a horizontal interrupt that changes the
+// frame mid-way.
 #include "RunProgram.h"
 #include "StateFixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -304,3 +307,89 @@ TEST(MemoryOutput, TheSpriteCacheWinsAndIsNoted)
     const auto json = nlohmann::json::parse(Vdpdecode({"--json", "--sprites", "--state", "-"}, state).out);
     EXPECT_EQ(json["sprites"]["chain"][0]["y"], 60);
 }
+
+namespace
+{
+std::string RenderFixture(const std::string& name)
+{
+    return std::string(STATE_FIXTURES) + "/../render/" + name;
+}
+} // namespace
+
+// BlastEm's state of the scene whose chain loops (0, 4, 5, then 1, 2, 3 and back to 1): each line's scan
+// goes round the loop, so the lines of entries 1 and 2 fill their 320 pixels and those of entry 3 its
+// 20 sprites; the text and the JSON name the loop, its lines and what each line takes.
+TEST(MemoryOutput, ALoopingChainIsWalkedRoundOnEachLine)
+{
+    const std::string state = RenderFixture("blastem-scene-loop.state");
+    const ProgramResult text = Vdpdecode({"--sprites", "--state", state});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    for (const char* line :
+         {"fault: entry 3 links back to entry 1, already walked: the chain loops through entries 1, 2, 3; "
+          "each "
+          "line's scan goes round it again, up to 80 entries, and brings sprites back on lines 40-87, lines "
+          "100-107\n",
+          "lines 40-55: the loop brings back entry 1 (9 more visits, drawn under the first); the line's 320 "
+          "pixels are filled\n",
+          "lines 56-71: the loop brings back entries 1, 2 (8 more visits, drawn under the first); the line's "
+          "320 "
+          "pixels are filled\n",
+          "lines 72-87: the loop brings back entry 2 (9 more visits, drawn under the first); the line's 320 "
+          "pixels are filled\n",
+          "lines 100-107: the loop brings back entry 3 (19 more visits, drawn under the first); the scan "
+          "stops "
+          "at 20 sprites\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\nnot in\n" << text.out;
+
+    const ProgramResult json = Vdpdecode({"--json", "--sprites", "--state", state});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto sprites = nlohmann::json::parse(json.out)["sprites"];
+    EXPECT_EQ(sprites["faults"], nlohmann::json::parse(R"([
+        {"kind": "loop", "entries": [1, 2, 3], "lines": [{"from": 40, "to": 87}, {"from": 100, "to": 107}],
+         "entry": 3, "link": 1},
+        {"kind": "off-screen", "entries": [4], "lines": []}])"));
+    EXPECT_EQ(sprites["lines"][3], nlohmann::json::parse(R"({"from": 100, "to": 107, "dropped": [], "cut": [],
+        "masked": [], "sprite_limit": true, "pixel_limit": false, "again": [3], "again_visits": 19})"));
+}
+
+// The emulators' states of the scene whose horizontal interrupt changes plane A's vertical scroll
+// after line 95: --check notes it in text and JSON, --render says it on standard error.
+class InterruptNotes : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(InterruptNotes, NameTheLinesAndWhatIsNotDrawn)
+{
+    const std::string state = RenderFixture(GetParam());
+    const std::string where = "horizontal interrupts are on, at the end of line 95 and every 96 lines after "
+                              "(lines 95, 191)";
+    const ProgramResult check = Vdpdecode({"--check", "--state", state});
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_NE(check.out.find("note R00,R0A: " + where +
+                             ": registers, scroll or palette the interrupt changes during the frame are not "
+                             "known here (a set holds one value of each), and --render does not draw them\n"),
+              std::string::npos)
+        << check.out;
+
+    const auto document = nlohmann::json::parse(Vdpdecode({"--check", "--json", "--state", state}).out);
+    const auto& findings = document["findings"];
+    const auto note = std::find_if(findings.begin(), findings.end(),
+                                   [](const nlohmann::json& f) { return f["code"] == "hint-mid-frame"; });
+    ASSERT_NE(note, findings.end()) << findings.dump();
+    EXPECT_EQ((*note)["level"], "note");
+    EXPECT_EQ((*note)["registers"], nlohmann::json::parse("[0, 10]"));
+    EXPECT_EQ((*note)["message"].get<std::string>().rfind(where, 0), 0u) << (*note)["message"];
+
+    const std::string picture = testing::TempDir() + "interrupt-notes-frame.png";
+    const ProgramResult render = Vdpdecode({"--state", state, "--render", "frame", picture});
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_EQ(
+        render.err,
+        "vdpdecode: horizontal interrupts are on (R00 bit 4), at the end of line 95 and every 96 lines after "
+        "(lines 95, 191): the registers, scroll or palette the interrupt changes during the frame are not "
+        "drawn; the picture shows the values of one moment on every line\n");
+    std::remove(picture.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, InterruptNotes,
+                         testing::Values("blastem-scene-hint.state", "mednafen-scene-hint.mc0"));
