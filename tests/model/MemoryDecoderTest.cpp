@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{100, 107, {}, {}, {}, false, false, {1}, 12}},
                    {0, 2, 3, 4, 5}},
         // The loop fills line 107's pixels, so entry 0 at table x 0, first on line 108, masks entry 3
-        // after it there (and its own visits again); on line 109 nothing filled the line before.
+        // after it there (and its own visits again); on line 109 nothing filled the line before. This is
+        // Genesis Plus GX's rule; BlastEm masks on lines 108 and 109, Mednafen on neither.
         SpriteCase{
             "LoopFilledLineMasksTheNext",
             {{0, -128, 108, 1, 1, 1}, {1, 10, 100, 4, 1, 2}, {2, 50, 100, 4, 1, 3}, {3, 90, 108, 1, 1, 1}},
