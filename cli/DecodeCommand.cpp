@@ -295,6 +295,21 @@ void WriteRegisterBlocks(const VDPSetup& setup, std::ostream& out)
     }
 }
 
+// Where the state was saved in the frame matters beside the horizontal interrupt's note: the values
+// it holds are those of that line.
+bool SavedLineMatters(const VDPSetup& setup, const RegisterInput& input)
+{
+    return input.state && input.state->savedLine && setup.AllKnown({0x00, 0x01, 0x0A}) &&
+           setup.HintMidFrame();
+}
+
+std::string SavedLineNote(const StateRegisters& state)
+{
+    return "the state was saved on line " + std::to_string(*state.savedLine) +
+           " of the frame (0 is the first line shown): its registers, scroll and palette are those of that "
+           "moment";
+}
+
 } // namespace
 
 int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -377,6 +392,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         std::istringstream lines(notes.str());
         for (std::string line; std::getline(lines, line);)
             err << "vdpdecode: " << line << '\n';
+        if (SavedLineMatters(setup, *input))
+            err << "vdpdecode: " << SavedLineNote(*input->state) << '\n';
         if (!written)
         {
             err << "vdpdecode: " << error << '\n';
@@ -392,8 +409,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     // The notes of what a source passed over go with the list of its writes; where the output is a
     // layout, findings or source to paste, they go to standard error, so that the output stays as its
     // readers expect it and the notes are still seen.
-    const bool listing = !options.json && !emit && !options.layout && !options.check && !options.WantsMemory() &&
-                         options.renders.empty();
+    const bool listing = !options.json && !emit && !options.layout && !options.check &&
+                         !options.WantsMemory() && options.renders.empty();
     for (const InputRecord& record : input->inputs)
         if (record.kind == InputOption::Kind::Source && !options.json && !listing)
         {
@@ -460,6 +477,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         if (options.check)
         {
             WriteFindings(setup, findings, out);
+            if (SavedLineMatters(setup, *input))
+                out << "note: " << SavedLineNote(*input->state) << '\n';
             if (unjudged > 0)
                 out << "Not judged: " << unjudged << (unjudged == 1 ? " rule reads" : " rules read")
                     << " registers not set (--reset takes them as 0)\n";

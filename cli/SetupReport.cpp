@@ -584,7 +584,8 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
         document["state"] = {{"format", state.format},
                              {"version", state.version},
                              {"container", state.container.empty() ? json() : json(state.container)},
-                             {"description", state.description}};
+                             {"description", state.description},
+                             {"saved_line", state.savedLine ? json(*state.savedLine) : json()}};
     }
     if (anySource)
     {

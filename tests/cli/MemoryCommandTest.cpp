@@ -353,16 +353,35 @@ TEST(MemoryOutput, ALoopingChainIsWalkedRoundOnEachLine)
 }
 
 // The emulators' states of the scene whose horizontal interrupt changes plane A's vertical scroll
-// after line 95: --check notes it in text and JSON, --render says it on standard error.
-class InterruptNotes : public testing::TestWithParam<const char*>
+// after line 95: --check notes it in text and JSON, --render says it on standard error; where the
+// state keeps the line it was saved on (Mednafen's does, at the end of the frame's active display),
+// both say that line.
+struct InterruptCase
+{
+    const char* fixture;
+    const char* savedLine; // the line as the notes name it, or null where the state does not keep it
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
+class InterruptNotes : public testing::TestWithParam<InterruptCase>
 {
 };
 
 TEST_P(InterruptNotes, NameTheLinesAndWhatIsNotDrawn)
 {
-    const std::string state = RenderFixture(GetParam());
+    const std::string state = RenderFixture(GetParam().fixture);
     const std::string where = "horizontal interrupts are on, at the end of line 95 and every 96 lines after "
                               "(lines 95, 191)";
+    const std::string saved =
+        GetParam().savedLine
+            ? std::string("the state was saved on line ") + GetParam().savedLine +
+                  " of the frame (0 is the first line shown): its registers, scroll and palette "
+                  "are those of that moment\n"
+            : std::string();
     const ProgramResult check = Vdpdecode({"--check", "--state", state});
     ASSERT_EQ(check.exitCode, 0) << check.err;
     EXPECT_NE(check.out.find("note R00,R0A: " + where +
@@ -370,6 +389,12 @@ TEST_P(InterruptNotes, NameTheLinesAndWhatIsNotDrawn)
                              "known here (a set holds one value of each), and --render does not draw them\n"),
               std::string::npos)
         << check.out;
+    EXPECT_EQ(check.out.find("saved on line") != std::string::npos, GetParam().savedLine != nullptr)
+        << check.out;
+    if (GetParam().savedLine)
+    {
+        EXPECT_NE(check.out.find("note: " + saved), std::string::npos) << check.out;
+    }
 
     const auto document = nlohmann::json::parse(Vdpdecode({"--check", "--json", "--state", state}).out);
     const auto& findings = document["findings"];
@@ -379,6 +404,8 @@ TEST_P(InterruptNotes, NameTheLinesAndWhatIsNotDrawn)
     EXPECT_EQ((*note)["level"], "note");
     EXPECT_EQ((*note)["registers"], nlohmann::json::parse("[0, 10]"));
     EXPECT_EQ((*note)["message"].get<std::string>().rfind(where, 0), 0u) << (*note)["message"];
+    EXPECT_EQ(document["state"]["saved_line"],
+              GetParam().savedLine ? nlohmann::json::parse(GetParam().savedLine) : nlohmann::json());
 
     const std::string picture = testing::TempDir() + "interrupt-notes-frame.png";
     const ProgramResult render = Vdpdecode({"--state", state, "--render", "frame", picture});
@@ -387,9 +414,11 @@ TEST_P(InterruptNotes, NameTheLinesAndWhatIsNotDrawn)
         render.err,
         "vdpdecode: horizontal interrupts are on (R00 bit 4), at the end of line 95 and every 96 lines after "
         "(lines 95, 191): the registers, scroll or palette the interrupt changes during the frame are not "
-        "drawn; the picture shows the values of one moment on every line\n");
+        "drawn; the picture shows the values of one moment on every line\n" +
+            (saved.empty() ? saved : "vdpdecode: " + saved));
     std::remove(picture.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, InterruptNotes,
-                         testing::Values("blastem-scene-hint.state", "mednafen-scene-hint.mc0"));
+                         testing::Values(InterruptCase{"blastem-scene-hint.state", nullptr},
+                                         InterruptCase{"mednafen-scene-hint.mc0", "224"}));

@@ -69,7 +69,7 @@ TEST(VdpdecodeStateOutput, CheckNotesTheDmaCountersAndJsonNamesTheState)
         nlohmann::json::parse(Vdpdecode({"--json", "--state", Fixture("blastem-testrom.state")}).out);
     EXPECT_EQ(document["state"],
               nlohmann::json::parse(R"({"format": "blastem", "version": "3", "container": null,
-        "description": "BlastEm state, VDP section version 3"})"));
+        "description": "BlastEm state, VDP section version 3", "saved_line": null})"));
     EXPECT_EQ(document["findings"].back()["code"], "state-dma-counters");
 }
 
@@ -114,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VdpdecodeBadState,
     testing::Values(
         BadState{"Empty", {"--state", "-"}, "", "standard input: empty: no save state"},
-        BadState{
-            "NotAState",
-            {"--check", "--state", "-"},
-            " dc.w $8004\n",
-            "standard input: not a save state of any kind it knows: it reads GST, BlastEm, Genesis Plus GX and Mednafen states"},
+        BadState{"NotAState",
+                 {"--check", "--state", "-"},
+                 " dc.w $8004\n",
+                 "standard input: not a save state of any kind it knows: it reads GST, BlastEm, Genesis Plus "
+                 "GX and Mednafen states"},
         BadState{"CutShort",
                  {"--state", "-"},
                  "GST\x40\xE0 and nothing more",
