@@ -3,8 +3,9 @@
 // render_obj_m5) and BlastEm draw them. A line's scan starts at entry 0 and follows the links; it
 // reads at most 80 entries in H40 (64 in H32), and ends at a link to entry 0, at a link past the
 // table's last entry, or when the line's 20 (16) sprites are found and one more is met. Nothing else
-// ends it: a link back to an entry already read is followed like any other (Genesis Plus GX's and
-// BlastEm's scans have no check for it, and both count the entries a line reads).
+// ends it: a link back to an entry already read is followed like any other (neither Genesis Plus GX's
+// scan, which stops after 64 or 80 entries, nor BlastEm's, which runs in the line's fixed time slots,
+// checks for it). Both emulators' frames of a looping chain match this walk on every line it fills.
 #include "SpriteTable.h"
 
 #include <algorithm>
