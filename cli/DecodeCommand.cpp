@@ -84,7 +84,8 @@ const char* const USAGE =
     "             the format is told by the content. It sets every register\n"
     "  --sprites  the state's sprite table in the order the VDP walks it, the\n"
     "             chain's faults, and per line the sprites dropped (over 16/20\n"
-    "             sprites or 256/320 pixels in H32/H40), cut or masked\n"
+    "             sprites or 256/320 pixels in H32/H40), cut or masked; each\n"
+    "             line's scan reads up to 64/80 entries, round a looping chain\n"
     "  --palette  the 64 CRAM colours: word, 3-bit levels, RGB (a swatch on a\n"
     "             terminal, unless NO_COLOR is set)\n"
     "  --scroll   the horizontal scroll values from the scroll table and the\n"
@@ -96,7 +97,9 @@ const char* const USAGE =
     "             shows outlined), sprites (the sprite layer alone), tiles (all\n"
     "             of video memory's tiles in --palette-line N, 0 to 3, 0 if not\n"
     "             given), all from a --state; or layout (the video memory map, of\n"
-    "             any register set); may be given more than once\n"
+    "             any register set); may be given more than once. While\n"
+    "             horizontal interrupts come mid-frame it says that what they\n"
+    "             change is not drawn\n"
     "  --encode   builds the set from NAME=VALUE requests: plane_a, plane_b, window,\n"
     "             sprites, hscroll (addresses), width=32|40, height=28|30,\n"
     "             planes=WxH, hscroll_mode=full|cell|line, vscroll_mode=full|2-cell,\n"
@@ -283,6 +286,21 @@ void WriteRegisterBlocks(const VDPSetup& setup, std::ostream& out)
     }
 }
 
+// Where the state was saved in the frame matters beside the horizontal interrupt's note: the values
+// it holds are those of that line.
+bool SavedLineMatters(const VDPSetup& setup, const RegisterInput& input)
+{
+    return input.state && input.state->savedLine && setup.AllKnown({0x00, 0x01, 0x0A}) &&
+           setup.HintMidFrame();
+}
+
+std::string SavedLineNote(const StateRegisters& state)
+{
+    return "the state was saved on line " + std::to_string(*state.savedLine) +
+           " of the frame (0 is the first line shown): its registers, scroll and palette are those of that "
+           "moment";
+}
+
 } // namespace
 
 int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -365,6 +383,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         std::istringstream lines(notes.str());
         for (std::string line; std::getline(lines, line);)
             err << "vdpdecode: " << line << '\n';
+        if (SavedLineMatters(setup, *input))
+            err << "vdpdecode: " << SavedLineNote(*input->state) << '\n';
         if (!written)
         {
             err << "vdpdecode: " << error << '\n';
@@ -448,6 +468,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         if (options.check)
         {
             WriteFindings(setup, findings, out);
+            if (SavedLineMatters(setup, *input))
+                out << "note: " << SavedLineNote(*input->state) << '\n';
             if (unjudged > 0)
                 out << "Not judged: " << unjudged << (unjudged == 1 ? " rule reads" : " rules read")
                     << " registers not set (--reset takes them as 0)\n";

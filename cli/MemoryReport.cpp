@@ -43,6 +43,14 @@ std::string Lines(int from, int to)
                       : "lines " + std::to_string(from) + "-" + std::to_string(to);
 }
 
+std::string Runs(const std::vector<SpriteRun>& runs)
+{
+    std::string text;
+    for (const SpriteRun& run : runs)
+        text += (text.empty() ? "" : ", ") + Lines(run.from, run.to);
+    return text;
+}
+
 std::string Flips(const Sprite& sprite)
 {
     if (!sprite.hflip && !sprite.vflip)
@@ -89,7 +97,12 @@ void WriteSprites(const SpriteReport& report, std::ostream& out)
         {
         case SpriteFault::Kind::LinkLoop:
             out << "fault: entry " << fault.entry << " links back to entry " << fault.link
-                << ", already walked: the walk stops there\n";
+                << ", already walked: the chain loops through "
+                << (fault.loop.size() == 1 ? "entry " : "entries ") << Entries(fault.loop)
+                << "; each line's scan goes round it again, up to " << report.scanPerLine << " entries";
+            if (!fault.lines.empty())
+                out << ", and brings sprites back on " << Runs(fault.lines);
+            out << '\n';
             break;
         case SpriteFault::Kind::LinkPastTable:
             out << "fault: entry " << fault.entry << " links to entry " << fault.link << ", past the table's "
@@ -111,6 +124,22 @@ void WriteSprites(const SpriteReport& report, std::ostream& out)
     {
         out << Lines(lines.from, lines.to) << ':';
         const char* separator = " ";
+        if (!lines.again.empty())
+        {
+            out << separator << "the loop brings back " << (lines.again.size() == 1 ? "entry " : "entries ")
+                << Entries(lines.again) << " (" << lines.againVisits
+                << (lines.againVisits == 1 ? " more visit" : " more visits") << ", drawn under the first)";
+            separator = "; ";
+        }
+        if (lines.dropped.empty() && (lines.spriteLimit || lines.pixelLimit))
+        {
+            out << separator;
+            if (lines.spriteLimit)
+                out << "the scan stops at " << report.spritesPerLine << " sprites";
+            else
+                out << "the line's " << report.pixelsPerLine << " pixels are filled";
+            separator = "; ";
+        }
         if (!lines.dropped.empty())
         {
             out << separator << "drops " << Entries(lines.dropped) << " (";
@@ -133,12 +162,8 @@ void WriteSprites(const SpriteReport& report, std::ostream& out)
         out << '\n';
     }
     for (const SpriteMask& mask : report.masks)
-    {
-        out << "masking: entry " << mask.entry << " (x 0) hides the sprites after it on ";
-        for (size_t i = 0; i < mask.lines.size(); ++i)
-            out << (i ? ", " : "") << Lines(mask.lines[i].from, mask.lines[i].to);
-        out << '\n';
-    }
+        out << "masking: entry " << mask.entry << " (x 0) hides the sprites after it on " << Runs(mask.lines)
+            << '\n';
 }
 
 void WritePalette(const VDPMemory& memory, bool colour, std::ostream& out)
@@ -192,9 +217,63 @@ json SpritesJson(const SpriteReport& report)
                          {"vflip", s.vflip ? 1 : 0}});
     json lines = json::array();
     for (const SpriteLines& l : report.lines)
-        lines.push_back(
-            {{"from", l.from}, {"to", l.to}, {"dropped", l.dropped}, {"cut", l.cut}, {"masked", l.masked}});
-    return {{"chain", chain}, {"lines", lines}};
+        lines.push_back({{"from", l.from},
+                         {"to", l.to},
+                         {"dropped", l.dropped},
+                         {"cut", l.cut},
+                         {"masked", l.masked},
+                         {"again", l.again},
+                         {"again_visits", l.againVisits},
+                         {"sprite_limit", l.spriteLimit},
+                         {"pixel_limit", l.pixelLimit}});
+    auto runs = [](const std::vector<SpriteRun>& from)
+    {
+        json list = json::array();
+        for (const SpriteRun& run : from)
+            list.push_back({{"from", run.from}, {"to", run.to}});
+        return list;
+    };
+    // The chain's faults as the text states them, each with the entries it is about and, where it
+    // has any, the screen lines it touches.
+    json faults = json::array();
+    for (const SpriteFault& fault : report.faults)
+        switch (fault.kind)
+        {
+        case SpriteFault::Kind::LinkLoop:
+            faults.push_back({{"kind", "loop"},
+                              {"entries", fault.loop},
+                              {"lines", runs(fault.lines)},
+                              {"entry", fault.entry},
+                              {"link", fault.link}});
+            break;
+        case SpriteFault::Kind::LinkPastTable:
+            faults.push_back({{"kind", "link-past-table"},
+                              {"entries", json::array({fault.entry})},
+                              {"lines", json::array()},
+                              {"entry", fault.entry},
+                              {"link", fault.link}});
+            break;
+        case SpriteFault::Kind::TablePastEnd:
+        {
+            std::vector<int> past;
+            for (int entry = fault.entry; entry < report.entries; ++entry)
+                past.push_back(entry);
+            faults.push_back({{"kind", "table-past-memory"}, {"entries", past}, {"lines", json::array()}});
+            break;
+        }
+        }
+    for (const CacheDifference& d : report.cacheDifferences)
+        faults.push_back({{"kind", "cache-differs"},
+                          {"entries", json::array({d.entry})},
+                          {"lines", json::array()},
+                          {"cache", {{"y", d.cacheY}, {"size", d.cacheSize}, {"link", d.cacheLink}}},
+                          {"vram", {{"y", d.vramY}, {"size", d.vramSize}, {"link", d.vramLink}}}});
+    if (!report.offScreen.empty())
+        faults.push_back({{"kind", "off-screen"}, {"entries", report.offScreen}, {"lines", json::array()}});
+    for (const SpriteMask& mask : report.masks)
+        faults.push_back(
+            {{"kind", "masking"}, {"entries", json::array({mask.entry})}, {"lines", runs(mask.lines)}});
+    return {{"chain", chain}, {"lines", lines}, {"faults", faults}};
 }
 
 json PaletteJson(const VDPMemory& memory)

@@ -27,6 +27,7 @@ bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const Com
 {
     const bool paletteSelect = (setup.Registers()[0x00] & 0x04) != 0;
     bool displayNoted = false;
+    bool interruptNoted = false;
     for (const CommandOptions::Render& render : options.renders)
     {
         error = CannotDraw(setup, render.what);
@@ -41,6 +42,13 @@ bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const Com
             continue;
         }
         const VDPMemory& memory = *memoryGiven;
+        // A picture from memory shows one moment's values: what a horizontal interrupt changes between
+        // lines is not in it.
+        if (!interruptNoted && setup.AllKnown({0x00, 0x01, 0x0A}) && setup.HintMidFrame())
+        {
+            notes << HorizontalInterruptNote(setup, true) << '\n';
+            interruptNoted = true;
+        }
         if (render.what == "frame")
         {
             if (!setup.Mode().display && !displayNoted)

@@ -50,6 +50,7 @@ const char* const FINDING_CODES[] = {
     "write-to-unknown-register",
     "state-dma-counters",
     "hv-counter-latched",
+    "hint-mid-frame",
 };
 static_assert(std::size(TABLE_NAMES) == static_cast<size_t>(VDPSetup::Table::HScroll) + 1);
 static_assert(std::size(TABLE_LETTERS) == std::size(TABLE_NAMES));
@@ -58,7 +59,7 @@ static_assert(std::size(DMA_MODE_NAMES) == static_cast<size_t>(VDPSetup::DmaMode
 static_assert(std::size(INTERLACE_NAMES) == static_cast<size_t>(VDPSetup::Interlace::Double) + 1);
 static_assert(std::size(HSCROLL_NAMES) == static_cast<size_t>(VDPSetup::HScrollMode::Line) + 1);
 static_assert(std::size(VSCROLL_NAMES) == static_cast<size_t>(VDPSetup::VScrollMode::TwoCell) + 1);
-static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::HvCounterLatched) + 1);
+static_assert(std::size(FINDING_CODES) == static_cast<size_t>(VDPSetup::Finding::HintMidFrame) + 1);
 
 template <class Enum, size_t N, class T> T NameOf(const T (&names)[N], Enum value)
 {
@@ -238,6 +239,40 @@ const char* FindingCode(VDPSetup::Finding finding)
     return NameOf(FINDING_CODES, finding);
 }
 
+std::string HorizontalInterruptNote(const VDPSetup& setup, bool render)
+{
+    // The counter is loaded from R0A outside the active display and counts down once a line; the
+    // interrupt comes when it runs out, at the end of line R0A, and the counter starts again.
+    const int count = setup.Registers()[0x0A];
+    std::string where;
+    if (count == 0)
+        where = "at the end of every line";
+    else
+    {
+        where = "at the end of line " + std::to_string(count) + " and every " + std::to_string(count + 1) +
+                " lines after";
+        // The counter counts the lines of a field: 224 or 240, in interlace too.
+        if (setup.IsKnown(0x01))
+        {
+            const int lines = setup.HeightRows() * 8;
+            std::string list;
+            int shown = 0;
+            for (int line = count; line < lines - 1; line += count + 1)
+                list += (shown++ ? ", " : "") + std::to_string(line);
+            if (shown > 1)
+                where += " (lines " + list + ")";
+        }
+    }
+    if (render)
+        return "horizontal interrupts are on (R00 bit 4), " + where +
+               ": the registers, scroll or palette the interrupt changes during the frame are not drawn; the "
+               "picture shows the values of one moment on every line";
+    return "horizontal interrupts are on, " + where +
+           ": registers, scroll or palette the interrupt changes during the frame are not known here (a set "
+           "holds "
+           "one value of each), and --render does not draw them";
+}
+
 std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report)
 {
     using F = VDPSetup::Finding;
@@ -277,6 +312,8 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
         return "palette select (bit 2) is clear: colours lose their full range; it is set in normal use";
     case F::HintEveryLine:
         return "horizontal interrupts are enabled with a line count of 0: one interrupt on every line";
+    case F::HintMidFrame:
+        return HorizontalInterruptNote(setup);
     case F::IgnoredAddressBits:
         return "address bits that the hardware ignores are set (bits no address uses: R02 bits 7 and 2-0, "
                "R03 "
@@ -571,7 +608,8 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
         document["state"] = {{"format", state.format},
                              {"version", state.version},
                              {"container", state.container.empty() ? json() : json(state.container)},
-                             {"description", state.description}};
+                             {"description", state.description},
+                             {"saved_line", state.savedLine ? json(*state.savedLine) : json()}};
     }
     if (anySource)
     {

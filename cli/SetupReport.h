@@ -29,6 +29,11 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
 void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
                const RegisterInput& input, int unjudged, std::ostream& out);
 
+// What one set of values cannot show while horizontal interrupts are on (R00 bit 4): where the
+// interrupt fires (from R0A: at the end of line R0A, then every R0A + 1 lines) and that what it changes
+// during the frame is not known; `render` words it for a picture drawn from the set.
+std::string HorizontalInterruptNote(const VDPSetup& setup, bool render = false);
+
 // The sentence that explains a finding, and its stable code ("tables-overlap").
 std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report);
 const char* FindingCode(VDPSetup::Finding finding);

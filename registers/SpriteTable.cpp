@@ -1,6 +1,11 @@
 // Rules of the sprite walk and the per-line limits as Sega's Genesis Software Manual and Charles
 // MacDonald's VDP documentation state them, and as Genesis Plus GX (core/vdp_render.c parse_satb_m5,
-// render_obj_m5) and BlastEm draw them.
+// render_obj_m5) and BlastEm draw them. A line's scan starts at entry 0 and follows the links; it
+// reads at most 80 entries in H40 (64 in H32), and ends at a link to entry 0, at a link past the
+// table's last entry, or when the line's 20 (16) sprites are found and one more is met. Nothing else
+// ends it: a link back to an entry already read is followed like any other (neither Genesis Plus GX's
+// scan, which stops after 64 or 80 entries, nor BlastEm's, which runs in the line's fixed time slots,
+// checks for it). Both emulators' frames of a looping chain match this walk on every line it fills.
 #include "SpriteTable.h"
 
 #include <algorithm>
@@ -44,6 +49,7 @@ SpriteReport DecodeSprites(const VDPSetup& setup, const VDPMemory& memory)
     report.address = setup.BaseAddress(VDPSetup::Table::Sprites);
     report.entries = h40 ? 80 : 64;
     report.spritesPerLine = h40 ? 20 : 16;
+    report.scanPerLine = h40 ? 80 : 64;
     report.pixelsPerLine = h40 ? 320 : 256;
     report.screenLines = mode.height * 8 * (doubleRes ? 2 : 1);
     report.fromCache = memory.hasSpriteCache;
@@ -55,13 +61,17 @@ SpriteReport DecodeSprites(const VDPSetup& setup, const VDPMemory& memory)
     const unsigned int tableEnd = report.address + static_cast<unsigned int>(report.entries) * 8;
     if (tableEnd > VDPMemory::VRAM_BYTES)
         report.faults.push_back({SpriteFault::Kind::TablePastEnd,
-                                 static_cast<int>((VDPMemory::VRAM_BYTES - report.address) / 8), 0});
+                                 static_cast<int>((VDPMemory::VRAM_BYTES - report.address) / 8),
+                                 0,
+                                 {},
+                                 {}});
 
-    std::vector<bool> walked(static_cast<size_t>(report.entries), false);
+    // The chain as far as its first repeat, each entry once; chainIndex finds an entry's place in it.
+    std::vector<int> chainIndex(static_cast<size_t>(report.entries), -1);
     int entry = 0;
     for (;;)
     {
-        walked[static_cast<size_t>(entry)] = true;
+        chainIndex[static_cast<size_t>(entry)] = static_cast<int>(report.chain.size());
         const unsigned int address = report.address + static_cast<unsigned int>(entry) * 8;
         const EntryWords vram = VramWords(memory, address);
         const EntryWords used = memory.hasSpriteCache ? CachedWords(memory, entry) : vram;
@@ -95,45 +105,83 @@ SpriteReport DecodeSprites(const VDPSetup& setup, const VDPMemory& memory)
             break;
         if (sprite.link >= report.entries)
         {
-            report.faults.push_back({SpriteFault::Kind::LinkPastTable, entry, sprite.link});
+            report.faults.push_back({SpriteFault::Kind::LinkPastTable, entry, sprite.link, {}, {}});
             break;
         }
-        if (walked[static_cast<size_t>(sprite.link)])
+        const int linkedIndex = chainIndex[static_cast<size_t>(sprite.link)];
+        if (linkedIndex >= 0)
         {
-            report.faults.push_back({SpriteFault::Kind::LinkLoop, entry, sprite.link});
+            SpriteFault loop{SpriteFault::Kind::LinkLoop, entry, sprite.link, {}, {}};
+            for (size_t index = static_cast<size_t>(linkedIndex); index < report.chain.size(); ++index)
+                loop.loop.push_back(report.chain[index].entry);
+            report.faults.push_back(std::move(loop));
             break;
         }
         entry = sprite.link;
     }
 
-    // Each line: the sprites on it in walk order, the first 16/20 of them taken; their widths added up
-    // to the pixel limit, the one that crosses it cut; a sprite at table x 0 after one at another x
-    // (or on a line after one whose sprites filled the pixel limit) hides the rest.
+    // The chain index a sprite's link leads to in a line's scan, or -1 where the scan ends there.
+    std::vector<int> next(report.chain.size(), -1);
+    for (size_t index = 0; index < report.chain.size(); ++index)
+    {
+        const int link = report.chain[index].link;
+        if (link != 0 && link < report.entries)
+            next[index] = chainIndex[static_cast<size_t>(link)];
+    }
+    SpriteFault* loop = nullptr;
+    for (SpriteFault& fault : report.faults)
+        if (fault.kind == SpriteFault::Kind::LinkLoop)
+            loop = &fault;
+
+    // Each line: the entries the scan reads, in link order, up to 64/80 of them; the sprites on the
+    // line among them, the first 16/20 taken; their widths added up to the pixel limit, the one that
+    // crosses it cut; a sprite at table x 0 after one at another x (or on a line after one whose
+    // sprites filled the pixel limit) hides the rest. Sprites met after a limit are listed as dropped
+    // (the VDP's scan stops at the first of them; none of them is drawn either way).
     bool overflowBefore = false;
     std::vector<SpriteMask> masks;
+    std::vector<bool> visited(report.chain.size());
     report.drawn.resize(static_cast<size_t>(report.screenLines));
     for (int line = 0; line < report.screenLines; ++line)
     {
-        SpriteLines here{line, line, {}, {}, {}, false, false};
+        SpriteLines here{line, line, {}, {}, {}, false, false, {}, 0};
         std::vector<LineSprite>& drawn = report.drawn[static_cast<size_t>(line)];
         int count = 0;
         int pixels = 0;
         bool seenX = overflowBefore;
         bool masking = false;
-        for (size_t index = 0; index < report.chain.size(); ++index)
+        bool loopHere = false;
+        std::fill(visited.begin(), visited.end(), false);
+        int index = 0;
+        for (int step = 0; step < report.scanPerLine && index >= 0; ++step)
         {
-            const Sprite& sprite = report.chain[index];
+            const auto at = static_cast<size_t>(index);
+            const Sprite& sprite = report.chain[at];
+            const bool repeat = visited[at];
+            visited[at] = true;
+            index = next[at];
             if (line < sprite.y || line >= sprite.y + sprite.height * cellLines)
                 continue;
+            loopHere = loopHere || repeat;
             if (count == report.spritesPerLine || pixels >= report.pixelsPerLine)
             {
-                here.dropped.push_back(sprite.entry);
+                if (!repeat)
+                    here.dropped.push_back(sprite.entry);
                 (count == report.spritesPerLine ? here.spriteLimit : here.pixelLimit) = true;
                 continue;
             }
             ++count;
+            if (repeat)
+            {
+                ++here.againVisits;
+                if (std::find(here.again.begin(), here.again.end(), sprite.entry) == here.again.end())
+                    here.again.push_back(sprite.entry);
+            }
             if (masking)
-                here.masked.push_back(sprite.entry);
+            {
+                if (!repeat)
+                    here.masked.push_back(sprite.entry);
+            }
             else if (sprite.tableX != 0)
                 seenX = true;
             else if (seenX)
@@ -146,18 +194,24 @@ SpriteReport DecodeSprites(const VDPSetup& setup, const VDPMemory& memory)
                 AddRun(mask->lines, line);
             }
             pixels += sprite.width * 8;
-            if (pixels > report.pixelsPerLine)
+            if (pixels > report.pixelsPerLine && !repeat)
                 here.cut.push_back(sprite.entry);
-            if (!masking)
-                drawn.push_back({static_cast<int>(index),
-                                 sprite.width - std::max(0, pixels - report.pixelsPerLine) / 8});
+            // A repeated visit draws the pixels of the sprite's first visit on this line, under them:
+            // the first opaque pixel in walk order is the one shown.
+            if (!masking && !repeat)
+                drawn.push_back(
+                    {static_cast<int>(at), sprite.width - std::max(0, pixels - report.pixelsPerLine) / 8});
         }
         overflowBefore = pixels >= report.pixelsPerLine;
-        if (here.dropped.empty() && here.cut.empty() && here.masked.empty())
+        if (loopHere && loop)
+            AddRun(loop->lines, line);
+        if (here.dropped.empty() && here.cut.empty() && here.masked.empty() && here.again.empty() &&
+            !here.spriteLimit && !here.pixelLimit)
             continue;
         SpriteLines* last = report.lines.empty() ? nullptr : &report.lines.back();
         if (last && last->to == line - 1 && last->dropped == here.dropped && last->cut == here.cut &&
-            last->masked == here.masked && last->spriteLimit == here.spriteLimit &&
+            last->masked == here.masked && last->again == here.again &&
+            last->againVisits == here.againVisits && last->spriteLimit == here.spriteLimit &&
             last->pixelLimit == here.pixelLimit)
             last->to = line;
         else

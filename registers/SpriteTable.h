@@ -1,8 +1,9 @@
 // The sprite table as the VDP walks it: from entry 0 along the links, each sprite where it lands on
 // screen, what breaks the walk, and per scan line the sprites the hardware leaves out (more than 16
 // or 20 sprites, or more than 256 or 320 pixels, on a line in H32 or H40) or masks (a sprite at table
-// x 0). Where the state keeps the chip's sprite cache, y, size and link come from it, as on the
-// hardware. Plain data; the texts are the caller's.
+// x 0). Each line is scanned as the VDP scans it, up to 64 or 80 entries along the links, so a chain
+// that loops is walked round again. Where the state keeps the chip's sprite cache, y, size and link
+// come from it, as on the hardware. Plain data; the texts are the caller's.
 #pragma once
 
 #include "VDPMemory.h"
@@ -35,8 +36,12 @@ struct SpriteLines
     std::vector<int> dropped; // not drawn: past the sprite or pixel limit
     std::vector<int> cut;     // drawn only in part: it crosses the pixel limit
     std::vector<int> masked;  // hidden by a masking sprite before them
-    bool spriteLimit = false; // sprites were dropped for the count, the pixels, or both
-    bool pixelLimit = false;
+    bool spriteLimit = false; // the line's sprite count was reached: the scan stops there
+    bool pixelLimit = false;  // the line's pixels were filled: the sprites after are not drawn
+    // Entries a looping chain brings back onto the line, and how many of those second and later visits
+    // the VDP takes: each counts towards the line's sprites and pixels, drawn under its first visit.
+    std::vector<int> again{};
+    int againVisits = 0;
 };
 
 struct SpriteRun
@@ -55,13 +60,15 @@ struct SpriteFault
 {
     enum class Kind
     {
-        LinkLoop,      // a link back to an entry already walked: the walk stops there
+        LinkLoop,      // a link back to an entry already walked: each line's scan goes round again
         LinkPastTable, // a link to entry 64/80 or above: the hardware ends the walk
         TablePastEnd,  // the table runs past the end of video memory: the address wraps to $0000
     };
     Kind kind;
     int entry = 0; // the entry whose link it is, or the first entry past the end
     int link = 0;
+    std::vector<int> loop;        // LinkLoop: the entries of the loop, from the one linked back to
+    std::vector<SpriteRun> lines; // LinkLoop: the lines on which the loop brings sprites back
 };
 
 // An entry whose cached y, size or link differs from video memory: the VDP uses the cache.
@@ -86,6 +93,7 @@ struct SpriteReport
     unsigned int address = 0; // the table's start in video memory
     int entries = 80;         // 64 in H32, 80 in H40
     int spritesPerLine = 20;  // 16 in H32
+    int scanPerLine = 80;     // entries the VDP reads along the links for a line: 64 in H32
     int pixelsPerLine = 320;  // 256 in H32
     int screenLines = 224;
     bool fromCache = false;
@@ -95,7 +103,8 @@ struct SpriteReport
     std::vector<SpriteLines> lines;
     std::vector<SpriteMask> masks;
     std::vector<CacheDifference> cacheDifferences;
-    // Per screen line, the sprites the VDP draws on it, in walk order: neither dropped nor masked.
+    // Per screen line, the sprites the VDP draws on it, in walk order: neither dropped nor masked. A
+    // sprite a loop brings back is listed once: its later visits draw the same pixels under the first's.
     std::vector<std::vector<LineSprite>> drawn;
 };
 

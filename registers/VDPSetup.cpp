@@ -124,6 +124,11 @@ bool VDPSetup::WindowShown() const
     return WindowColumns().count > 0 || WindowRows().count > 0;
 }
 
+bool VDPSetup::HintMidFrame() const
+{
+    return Bit(0x00, 4) && static_cast<int>(Byte(0x0A)) < HeightRows() * 8 - 1;
+}
+
 bool VDPSetup::WindowCoversScreen() const
 {
     return WindowColumns().count == WidthCells() || WindowRows().count == HeightRows();
@@ -287,6 +292,7 @@ VDPSetup::Level VDPSetup::LevelOf(Finding finding)
         return Level::Warning;
     case Finding::StateDmaCounters:
     case Finding::HvCounterLatched:
+    case Finding::HintMidFrame:
         return Level::Note;
     }
     return Level::Note;
@@ -395,6 +401,10 @@ std::vector<VDPSetup::Report> VDPSetup::Findings(const Origin& origin, std::vect
         report(Finding::PaletteSelectClear, {0x00});
     if (judged(Finding::HintEveryLine, {0x00, 0x0A}) && Bit(0x00, 4) && Byte(0x0A) == 0)
         report(Finding::HintEveryLine, {0x00, 0x0A});
+    // With horizontal interrupts on, a program can change registers, scroll and colours between lines:
+    // one value of each, as a register set or a state holds them, cannot say what every line showed.
+    if (judged(Finding::HintMidFrame, {0x00, 0x01, 0x0A}) && HintMidFrame())
+        report(Finding::HintMidFrame, {0x00, 0x0A});
     // R00 bit 1 stops the H/V counter at the last H-interrupt: reads return that, not the beam.
     if (judged(Finding::HvCounterLatched, {0x00}) && Bit(0x00, 1))
         report(Finding::HvCounterLatched, {0x00});

@@ -142,6 +142,7 @@ public:
         WriteToUnknownRegister,
         StateDmaCounters,
         HvCounterLatched,
+        HintMidFrame,
     };
 
     struct Report
@@ -183,6 +184,10 @@ public:
     bool WindowShown() const;
     // Whether the window covers every line or every cell: plane A is then never fetched.
     bool WindowCoversScreen() const;
+    // Whether horizontal interrupts come between lines of the active display: R00 bit 4 set, and the
+    // first, at the end of line R0A, before the last of the screen's 224 or 240 lines (a field's, in
+    // interlace). One that comes only after the last line cannot change what the frame shows.
+    bool HintMidFrame() const;
     // The plane size in cells from register 16, or 0 for the invalid size code 2.
     int PlaneWidthCells() const;
     int PlaneHeightCells() const;

@@ -145,6 +145,18 @@ StateReadResult ReadMednafenState(std::string_view data)
     const auto cache = variables.find("sat");
     if (cache != variables.end() && cache->second.size == 0x400)
         CopyCacheFromTableCopy(data, cache->second.offset, cache->second.size, *memory);
+    // v_counter is the frame's line counter the emulator's H/V counter reads map to the chip's V
+    // counter (vdp.cpp, vdp_hvc_r), 0 on the first line of the active display.
+    const auto line = variables.find("v_counter");
+    if (line != variables.end() && line->second.size == 4)
+    {
+        const size_t at = line->second.offset;
+        const std::uint32_t value =
+            bigEndian ? std::uint32_t{BigWord(data, at)} << 16 | BigWord(data, at + 2)
+                      : std::uint32_t{LittleWord(data, at + 2)} << 16 | LittleWord(data, at);
+        if (value < 313) // the lines of a PAL frame
+            state.savedLine = static_cast<int>(value);
+    }
     state.memory = std::move(memory);
     state.format = "mednafen";
     state.version = version;

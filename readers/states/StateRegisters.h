@@ -20,6 +20,9 @@ struct StateRegisters
     std::string version;     // as the file names it: "3" (BlastEm's VDP section), "1.7.5"; "" for GST
     std::string container;   // "", "gzip", or "rzip" and/or "rastate" for RetroArch's wrappings
     std::string description; // "GST state", "BlastEm state, VDP section version 3", ...
+    // The line of the frame the VDP was on when the state was saved, counting the first line of the
+    // active display as 0, where the format keeps it (Mednafen's v_counter); none where it does not.
+    std::optional<int> savedLine;
 };
 
 struct StateReadResult

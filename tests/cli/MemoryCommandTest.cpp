@@ -1,12 +1,15 @@
 // vdpdecode --sprites, --palette, --scroll and --dump on the real emulators' states of the test ROM:
 // what the ROM wrote, as text and as JSON, the same from every format; swatches only on a terminal;
-// and one line for each kind of bad input.
+// and one line for each kind of bad input. On the emulators' states of the render scenes: a looping
+// sprite chain walked round on each line, and the notes of a horizontal interrupt that changes the
+// frame mid-way.
 #include "RunProgram.h"
 #include "StateFixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -67,8 +70,14 @@ TEST_P(MemoryOutput, JsonHoldsWhatTheRomWrote)
     }
     // Place 36 (entry 6) is the twenty-first sprite on lines 100-107; entry 20 at x 0 hides entry 27.
     EXPECT_EQ(document["sprites"]["lines"], nlohmann::json::parse(R"([
-        {"from": 100, "to": 107, "dropped": [6], "cut": [], "masked": []},
-        {"from": 150, "to": 157, "dropped": [], "cut": [], "masked": [27]}])"));
+        {"from": 100, "to": 107, "dropped": [6], "cut": [], "masked": [], "again": [], "again_visits": 0,
+         "sprite_limit": true, "pixel_limit": false},
+        {"from": 150, "to": 157, "dropped": [], "cut": [], "masked": [27], "again": [], "again_visits": 0,
+         "sprite_limit": false, "pixel_limit": false}])"));
+    // The faults the text states: entries 20 and 34 off screen, entry 20's masking.
+    EXPECT_EQ(document["sprites"]["faults"], nlohmann::json::parse(R"([
+        {"kind": "off-screen", "entries": [20, 34], "lines": []},
+        {"kind": "masking", "entries": [20], "lines": [{"from": 150, "to": 157}]}])"));
 
     const auto& palette = document["palette"];
     ASSERT_EQ(palette.size(), 64u);
@@ -265,8 +274,8 @@ std::string WithCachedY(std::string state, unsigned int y)
     {
         auto byte = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(state[at])); };
         const size_t id = byte(offset) << 8 | byte(offset + 1);
-        const size_t size = byte(offset + 2) << 24 | byte(offset + 3) << 16 |
-                            byte(offset + 4) << 8 | byte(offset + 5);
+        const size_t size =
+            byte(offset + 2) << 24 | byte(offset + 3) << 16 | byte(offset + 4) << 8 | byte(offset + 5);
         if (id == 3)
         {
             const size_t cache = offset + 6 + 2 + 0x10000 + 128 + 128;
@@ -298,3 +307,118 @@ TEST(MemoryOutput, TheSpriteCacheWinsAndIsNoted)
     const auto json = nlohmann::json::parse(Vdpdecode({"--json", "--sprites", "--state", "-"}, state).out);
     EXPECT_EQ(json["sprites"]["chain"][0]["y"], 60);
 }
+
+namespace
+{
+std::string RenderFixture(const std::string& name)
+{
+    return std::string(STATE_FIXTURES) + "/../render/" + name;
+}
+} // namespace
+
+// BlastEm's state of the scene whose chain loops (0, 4, 5, then 1, 2, 3 and back to 1): each line's scan
+// goes round the loop, so the lines of entries 1 and 2 fill their 320 pixels and those of entry 3 its
+// 20 sprites; the text and the JSON name the loop, its lines and what each line takes.
+TEST(MemoryOutput, ALoopingChainIsWalkedRoundOnEachLine)
+{
+    const std::string state = RenderFixture("blastem-scene-loop.state");
+    const ProgramResult text = Vdpdecode({"--sprites", "--state", state});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    for (const char* line :
+         {"fault: entry 3 links back to entry 1, already walked: the chain loops through entries 1, 2, 3; "
+          "each "
+          "line's scan goes round it again, up to 80 entries, and brings sprites back on lines 40-87, lines "
+          "100-107\n",
+          "lines 40-55: the loop brings back entry 1 (9 more visits, drawn under the first); the line's 320 "
+          "pixels are filled\n",
+          "lines 56-71: the loop brings back entries 1, 2 (8 more visits, drawn under the first); the line's "
+          "320 "
+          "pixels are filled\n",
+          "lines 72-87: the loop brings back entry 2 (9 more visits, drawn under the first); the line's 320 "
+          "pixels are filled\n",
+          "lines 100-107: the loop brings back entry 3 (19 more visits, drawn under the first); the scan "
+          "stops "
+          "at 20 sprites\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\nnot in\n" << text.out;
+
+    const ProgramResult json = Vdpdecode({"--json", "--sprites", "--state", state});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto sprites = nlohmann::json::parse(json.out)["sprites"];
+    EXPECT_EQ(sprites["faults"], nlohmann::json::parse(R"([
+        {"kind": "loop", "entries": [1, 2, 3], "lines": [{"from": 40, "to": 87}, {"from": 100, "to": 107}],
+         "entry": 3, "link": 1},
+        {"kind": "off-screen", "entries": [4], "lines": []}])"));
+    EXPECT_EQ(sprites["lines"][3], nlohmann::json::parse(R"({"from": 100, "to": 107, "dropped": [], "cut": [],
+        "masked": [], "sprite_limit": true, "pixel_limit": false, "again": [3], "again_visits": 19})"));
+}
+
+// The emulators' states of the scene whose horizontal interrupt changes plane A's vertical scroll
+// after line 95: --check notes it in text and JSON, --render says it on standard error; where the
+// state keeps the line it was saved on (Mednafen's does, at the end of the frame's active display),
+// both say that line.
+struct InterruptCase
+{
+    const char* fixture;
+    const char* savedLine; // the line as the notes name it, or null where the state does not keep it
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
+class InterruptNotes : public testing::TestWithParam<InterruptCase>
+{
+};
+
+TEST_P(InterruptNotes, NameTheLinesAndWhatIsNotDrawn)
+{
+    const std::string state = RenderFixture(GetParam().fixture);
+    const std::string where = "horizontal interrupts are on, at the end of line 95 and every 96 lines after "
+                              "(lines 95, 191)";
+    const std::string saved =
+        GetParam().savedLine
+            ? std::string("the state was saved on line ") + GetParam().savedLine +
+                  " of the frame (0 is the first line shown): its registers, scroll and palette "
+                  "are those of that moment\n"
+            : std::string();
+    const ProgramResult check = Vdpdecode({"--check", "--state", state});
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_NE(check.out.find("note R00,R0A: " + where +
+                             ": registers, scroll or palette the interrupt changes during the frame are not "
+                             "known here (a set holds one value of each), and --render does not draw them\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_EQ(check.out.find("saved on line") != std::string::npos, GetParam().savedLine != nullptr)
+        << check.out;
+    if (GetParam().savedLine)
+    {
+        EXPECT_NE(check.out.find("note: " + saved), std::string::npos) << check.out;
+    }
+
+    const auto document = nlohmann::json::parse(Vdpdecode({"--check", "--json", "--state", state}).out);
+    const auto& findings = document["findings"];
+    const auto note = std::find_if(findings.begin(), findings.end(),
+                                   [](const nlohmann::json& f) { return f["code"] == "hint-mid-frame"; });
+    ASSERT_NE(note, findings.end()) << findings.dump();
+    EXPECT_EQ((*note)["level"], "note");
+    EXPECT_EQ((*note)["registers"], nlohmann::json::parse("[0, 10]"));
+    EXPECT_EQ((*note)["message"].get<std::string>().rfind(where, 0), 0u) << (*note)["message"];
+    EXPECT_EQ(document["state"]["saved_line"],
+              GetParam().savedLine ? nlohmann::json::parse(GetParam().savedLine) : nlohmann::json());
+
+    const std::string picture = testing::TempDir() + "interrupt-notes-frame.png";
+    const ProgramResult render = Vdpdecode({"--state", state, "--render", "frame", picture});
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_EQ(
+        render.err,
+        "vdpdecode: horizontal interrupts are on (R00 bit 4), at the end of line 95 and every 96 lines after "
+        "(lines 95, 191): the registers, scroll or palette the interrupt changes during the frame are not "
+        "drawn; the picture shows the values of one moment on every line\n" +
+            (saved.empty() ? saved : "vdpdecode: " + saved));
+    std::remove(picture.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, InterruptNotes,
+                         testing::Values(InterruptCase{"blastem-scene-hint.state", nullptr},
+                                         InterruptCase{"mednafen-scene-hint.mc0", "224"}));

@@ -69,7 +69,7 @@ TEST(VdpdecodeStateOutput, CheckNotesTheDmaCountersAndJsonNamesTheState)
         nlohmann::json::parse(Vdpdecode({"--json", "--state", Fixture("blastem-testrom.state")}).out);
     EXPECT_EQ(document["state"],
               nlohmann::json::parse(R"({"format": "blastem", "version": "3", "container": null,
-        "description": "BlastEm state, VDP section version 3"})"));
+        "description": "BlastEm state, VDP section version 3", "saved_line": null})"));
     EXPECT_EQ(document["findings"].back()["code"], "state-dma-counters");
 }
 

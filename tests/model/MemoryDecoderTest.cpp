@@ -107,6 +107,8 @@ TEST_P(SpriteWalk, FollowsTheHardware)
         EXPECT_EQ(report.lines[i].dropped, c.lines[i].dropped) << "run " << i;
         EXPECT_EQ(report.lines[i].cut, c.lines[i].cut) << "run " << i;
         EXPECT_EQ(report.lines[i].masked, c.lines[i].masked) << "run " << i;
+        EXPECT_EQ(report.lines[i].again, c.lines[i].again) << "run " << i;
+        EXPECT_EQ(report.lines[i].againVisits, c.lines[i].againVisits) << "run " << i;
         EXPECT_EQ(report.lines[i].spriteLimit, c.lines[i].spriteLimit) << "run " << i;
         EXPECT_EQ(report.lines[i].pixelLimit, c.lines[i].pixelLimit) << "run " << i;
     }
@@ -118,13 +120,68 @@ using Kind = SpriteFault::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpriteWalk,
     testing::Values(
+        // Each line's scan goes round the loop: 0, 1, 2, then 1 and 2 again until the twentieth sprite.
         SpriteCase{"LinkLoop",
                    {{0, 10, 10, 1, 1, 1}, {1, 20, 10, 1, 1, 2}, {2, 30, 10, 1, 1, 1}},
                    true,
                    {0, 1, 2},
                    {Kind::LinkLoop},
-                   {},
+                   {{10, 17, {}, {}, {}, true, false, {1, 2}, 17}},
                    {}},
+        SpriteCase{"LinkLoopInH32",
+                   {{0, 10, 10, 1, 1, 1}, {1, 20, 10, 1, 1, 2}, {2, 30, 10, 1, 1, 1}},
+                   false,
+                   {0, 1, 2},
+                   {Kind::LinkLoop},
+                   {{10, 17, {}, {}, {}, true, false, {1, 2}, 13}},
+                   {}},
+        // Two 4-cell sprites round the loop: ten visits fill the 320 pixels.
+        SpriteCase{"LoopFillsThePixels",
+                   {{0, 10, 10, 1, 1, 1}, {1, 10, 100, 4, 1, 2}, {2, 50, 100, 4, 1, 1}},
+                   true,
+                   {0, 1, 2},
+                   {Kind::LinkLoop},
+                   {{100, 107, {}, {}, {}, false, true, {1, 2}, 8}},
+                   {}},
+        // One sprite on the line in a loop of five: the scan's 80 entries (64 in H32) end the line
+        // before its sprite count does.
+        SpriteCase{"TheScanReads80EntriesInH40",
+                   {{0, 10, 300, 1, 1, 1},
+                    {1, 10, 100, 1, 1, 2},
+                    {2, 10, 300, 1, 1, 3},
+                    {3, 10, 300, 1, 1, 4},
+                    {4, 10, 300, 1, 1, 5},
+                    {5, 10, 300, 1, 1, 1}},
+                   true,
+                   {0, 1, 2, 3, 4, 5},
+                   {Kind::LinkLoop},
+                   {{100, 107, {}, {}, {}, false, false, {1}, 15}},
+                   {0, 2, 3, 4, 5}},
+        SpriteCase{"TheScanReads64EntriesInH32",
+                   {{0, 10, 300, 1, 1, 1},
+                    {1, 10, 100, 1, 1, 2},
+                    {2, 10, 300, 1, 1, 3},
+                    {3, 10, 300, 1, 1, 4},
+                    {4, 10, 300, 1, 1, 5},
+                    {5, 10, 300, 1, 1, 1}},
+                   false,
+                   {0, 1, 2, 3, 4, 5},
+                   {Kind::LinkLoop},
+                   {{100, 107, {}, {}, {}, false, false, {1}, 12}},
+                   {0, 2, 3, 4, 5}},
+        // The loop fills line 107's pixels, so entry 0 at table x 0, first on line 108, masks entry 3
+        // after it there (and its own visits again); on line 109 nothing filled the line before. This is
+        // Genesis Plus GX's rule; BlastEm masks on lines 108 and 109, Mednafen on neither.
+        SpriteCase{
+            "LoopFilledLineMasksTheNext",
+            {{0, -128, 108, 1, 1, 1}, {1, 10, 100, 4, 1, 2}, {2, 50, 100, 4, 1, 3}, {3, 90, 108, 1, 1, 1}},
+            true,
+            {0, 1, 2, 3},
+            {Kind::LinkLoop},
+            {{100, 107, {}, {}, {}, false, true, {1, 2}, 8},
+             {108, 108, {}, {}, {3}, true, false, {3}, 18},
+             {109, 115, {}, {}, {}, true, false, {3}, 18}},
+            {0}},
         SpriteCase{"ChainEndsEarly",
                    {{0, 10, 10, 1, 1, 3}, {1, 20, 10}, {2, 30, 10}, {3, 40, 10}},
                    true,
@@ -223,6 +280,30 @@ TEST(SpriteWalk, MaskingSpritesNameTheirLines)
     ASSERT_EQ(report.masks[0].lines.size(), 1u);
     EXPECT_EQ(report.masks[0].lines[0].from, 100);
     EXPECT_EQ(report.masks[0].lines[0].to, 107);
+}
+
+// The loop fault names the entries round the loop and the lines on which it brings sprites back; the
+// sprites drawn on a line are each listed once, however often the scan comes back to them.
+TEST(SpriteWalk, TheLoopNamesItsEntriesAndLines)
+{
+    const SpriteReport report = DecodeSprites(
+        VDPSetup(Registers()),
+        Table({{0, 10, 40, 1, 1, 1}, {1, 20, 100, 1, 2, 2}, {2, 30, 60, 1, 1, 3}, {3, 40, 104, 1, 1, 1}}));
+    ASSERT_EQ(report.faults.size(), 1u);
+    const SpriteFault& loop = report.faults[0];
+    EXPECT_EQ(loop.kind, SpriteFault::Kind::LinkLoop);
+    EXPECT_EQ(loop.entry, 3);
+    EXPECT_EQ(loop.link, 1);
+    EXPECT_EQ(loop.loop, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(loop.lines.size(), 2u);
+    EXPECT_EQ(loop.lines[0].from, 60);
+    EXPECT_EQ(loop.lines[0].to, 67);
+    EXPECT_EQ(loop.lines[1].from, 100);
+    EXPECT_EQ(loop.lines[1].to, 115);
+    std::vector<int> drawn;
+    for (const LineSprite& sprite : report.drawn[105])
+        drawn.push_back(report.chain[static_cast<size_t>(sprite.chainIndex)].entry);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 3}));
 }
 
 // Where the cache and video memory disagree, y, size and link come from the cache, as the chip reads

@@ -129,6 +129,7 @@ const RuleCase RULE_CASES[] = {
     {"PaletteSelectClear", Finding::PaletteSelectClear, With({{0x00, 0x00}}), {0x00}, {}},
     {"HintEveryLine", Finding::HintEveryLine, With({{0x00, 0x14}, {0x0A, 0x00}}), {0x00, 0x0A}, {}},
     {"HvCounterLatched", Finding::HvCounterLatched, With({{0x00, 0x06}}), {0x00}, {}},
+    {"HintMidFrame", Finding::HintMidFrame, With({{0x00, 0x14}, {0x0A, 0x5F}}), {0x00, 0x01, 0x0A}, {}},
     // Bits no address uses need only their own register; the H40 bits also R0C, the 128 KB bits R01.
     {"IgnoredUnusedBitOfR02", Finding::IgnoredAddressBits, With({{0x02, 0x34}}), {0x02}, {}},
     {"IgnoredUnusedBitOfR03", Finding::IgnoredAddressBits, With({{0x03, 0xBC}}), {0x03}, {}},

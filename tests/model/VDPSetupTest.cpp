@@ -409,8 +409,16 @@ const FindingCase FINDING_CASES[] = {
     {"FullScreenWindowOnPlaneA", With(QUIET, {{0x03, 0x30}, {0x12, 0x80}}), {Finding::WindowFullScreen}},
     {"AutoIncrementZero", With(QUIET, {{0x0F, 0x00}}), {Finding::AutoIncrementZero}},
     {"PaletteSelectClear", With(QUIET, {{0x00, 0x00}}), {Finding::PaletteSelectClear}},
-    {"HintEveryLine", With(QUIET, {{0x00, 0x14}, {0x0A, 0x00}}), {Finding::HintEveryLine}},
+    {"HintEveryLine", With(QUIET, {{0x00, 0x14}, {0x0A, 0x00}}), {Finding::HintEveryLine, Finding::HintMidFrame}},
     {"HintWithALineCountIsQuiet", With(QUIET, {{0x00, 0x14}}), {}},
+    // Between lines the interrupt may change what the set holds one value of.
+    {"HintWithALineCountOnScreen", With(QUIET, {{0x00, 0x14}, {0x0A, 0x5F}}), {Finding::HintMidFrame}},
+    {"HintOffIsQuiet", With(QUIET, {{0x00, 0x04}, {0x0A, 0x00}}), {}},
+    // The first interrupt at the end of the last line (223 in V28, 239 in V30) or after it changes
+    // nothing the frame shows.
+    {"HintAfterTheLastLineIsQuiet", With(QUIET, {{0x00, 0x14}, {0x0A, 0xDF}}), {}},
+    {"HintBeforeTheLastLineOfV30", With(QUIET, {{0x00, 0x14}, {0x01, 0x7C}, {0x0A, 0xDF}}),
+     {Finding::HintMidFrame, Finding::V30PalOnly}},
     {"IgnoredSpriteBitInForty", With(QUIET, {{0x05, 0x6D}}), {Finding::IgnoredAddressBits}},
     {"IgnoredWindowBitInForty", With(QUIET, {{0x03, 0x3E}}), {Finding::IgnoredAddressBits}},
     {"IgnoredLargeMemoryBit", With(QUIET, {{0x02, 0x70}}), {Finding::IgnoredAddressBits}},
@@ -484,6 +492,7 @@ TEST(VDPSetupFindings, LevelsFollowTheRules)
         {Finding::WriteToUnknownRegister, L::Warning},
         {Finding::StateDmaCounters, L::Note},
         {Finding::HvCounterLatched, L::Note},
+        {Finding::HintMidFrame, L::Note},
     };
     for (const auto& [finding, level] : levels)
         EXPECT_EQ(VDPSetup::LevelOf(finding), level) << "finding " << static_cast<int>(finding);

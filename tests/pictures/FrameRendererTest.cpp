@@ -223,6 +223,17 @@ const std::vector<FrameCase> CASES = {
          s.Sprite(2, 16, 0, 1, 2, 0, Sprite(3));
      },
      {{8, 0, 3}, {16, 0, 0}, {16, 8, 3}}},
+    // The scan goes round the loop 1, 2, 1, ...: entry 1's visits fill line 7's 320 pixels, so entry 0
+    // at x 0, first on line 8, hides entry 2 there; line 8's visits fill nothing, and line 9 shows it.
+    {"a looping chain fills a line, and a sprite at x 0 first on the next hides those after it",
+     [](PictureScene& s)
+     {
+         s.SolidTile(3, 3);
+         s.Sprite(0, -128, 8, 1, 1, 1, Sprite(3));
+         s.Sprite(1, 40, 0, 4, 1, 2, Sprite(3));
+         s.Sprite(2, 80, 8, 1, 2, 1, Sprite(3));
+     },
+     {{40, 7, 3}, {80, 8, 0}, {80, 9, 3}}},
     {"R00 bit 5 blanks the leftmost 8 pixels with the backdrop",
      [](PictureScene& s)
      {

@@ -267,3 +267,20 @@ TEST(StateReader, ReadsAGenesisPlusGxStateOfTheLeastSize)
     EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS);
 }
 } // namespace
+
+// Mednafen keeps the frame's line counter (v_counter), and saves between frames: its states of the test
+// ROM were saved on line 224, the first after a V28 active display. BlastEm's and GST states keep no
+// line the reader knows the meaning of.
+TEST(StateReader, KeepsTheLineAStateWasSavedOnWhereTheFormatHasIt)
+{
+    const StateReadResult mednafen = ReadState(FixtureFile("mednafen-testrom.mc0"));
+    ASSERT_TRUE(mednafen.registers) << mednafen.error;
+    ASSERT_TRUE(mednafen.registers->savedLine);
+    EXPECT_EQ(*mednafen.registers->savedLine, 224);
+    for (const char* name : {"blastem-testrom.state", "blastem-testrom.gst"})
+    {
+        const StateReadResult other = ReadState(FixtureFile(name));
+        ASSERT_TRUE(other.registers) << name << ": " << other.error;
+        EXPECT_FALSE(other.registers->savedLine) << name;
+    }
+}

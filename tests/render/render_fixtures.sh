@@ -14,6 +14,8 @@ cases=(
     "blastem-scene.state|mednafen-scene.png|mednafen|0,0"
     "blastem-scene-shadow.state|blastem-scene-shadow.png|blastem|13,11"
     "blastem-scene-shadow.state|mednafen-scene-shadow.png|mednafen|0,0"
+    "blastem-scene-loop.state|blastem-scene-loop.png|blastem|13,11"
+    "blastem-scene-loop.state|mednafen-scene-loop.png|mednafen|0,0"
 )
 failures=0
 for row in "${cases[@]}"; do

@@ -28,14 +28,39 @@
 |   k 43-46  (shadow build) 32 x 32 operator sprites on lines 170-201: highlight low and high
 |            priority, shadow low and high priority
 | Palette k & 3, priority bit 2 of k, horizontal flip bit 0, vertical flip bit 1, tile 1 + k.
+|
+| Assemble with --defsym LOOP=1 for the same planes under a sprite chain that loops: 0 -> 4 -> 5 ->
+| 1 -> 2 -> 3 -> 1. Each line's scan reads 80 entries along the links, so it goes round 1, 2, 3 again
+| and again: entry 1 (4 x 4 cells, lines 40-71) and entry 2 (4 x 4, lines 56-87) come back until
+| their visits fill the line's 320 pixels, entry 3 (2 x 1, lines 100-107) until the line's 20
+| sprites. Entry 4 (table x 0, lines 120-127), first on its lines, masks nothing: entry 5 (2 x 2 at
+| x 200, lines 120-135) shows. Entry 4 stays clear of the lines after a loop-filled line: there a
+| sprite at x 0 first on the line masks in Genesis Plus GX (the line after one whose pixels were
+| filled), in BlastEm on the two lines after, and in Mednafen not at all.
+|
+| Assemble with --defsym HINT=1 for the same scene with horizontal interrupts on (R00 bit 4) every
+| 96 lines (R0A 95): the interrupt sets plane A's vertical scroll of the first column pair to 64,
+| the vertical interrupt sets it back to 0, so lines 96 on show another value than those above.
         .text
         .org    0x000
 vectors:
         .long   0x00FFFE00              | initial stack pointer
         .long   start                   | reset
+        .ifdef  HINT
+        .rept   26
+        .long   idle                    | every exception and interrupt up to vector 27
+        .endr
+        .long   hint                    | vector 28: level 4, the horizontal interrupt
+        .long   idle
+        .long   vint                    | vector 30: level 6, the vertical interrupt
+        .rept   33
+        .long   idle
+        .endr
+        .else
         .rept   62
         .long   idle                    | every exception and interrupt
         .endr
+        .endif
 
         .org    0x100
         .ascii  "SEGA MEGA DRIVE "
@@ -74,13 +99,38 @@ start:
 5:      move.w  (%a1)+,-4(%a6)          | the data port at $C00000
         dbra    %d1,5b
         bra.s   3b
+        .ifdef  HINT
+4:      move.w  #0x8164,(%a6)           | display and vertical interrupts on
+        move.w  #0x2300,%sr             | levels 4 and 6 taken
+        .else
 4:      move.w  #0x8144,(%a6)           | display on, once everything is in place
+        .endif
 idle:   bra.s   idle
+
+        .ifdef  HINT
+hint:   move.l  #0x40000010,0xC00004    | VSRAM $00: plane A, columns 0-1
+        move.w  #64,0xC00000
+        rte
+vint:   move.l  #0x40000010,0xC00004
+        move.w  #0,0xC00000
+        rte
+        .endif
 
         .even
 registers:                              | display off while the memories are written
-        .word   0x8004, 0x8104, 0x8230, 0x832C, 0x8407, 0x8554, 0x8600, 0x8720
-        .word   0x8800, 0x8900, 0x8AFF, 0x8B07
+        .ifdef  HINT
+        .word   0x8014
+        .else
+        .word   0x8004
+        .endif
+        .word   0x8104, 0x8230, 0x832C, 0x8407, 0x8554, 0x8600, 0x8720
+        .word   0x8800, 0x8900
+        .ifdef  HINT
+        .word   0x8A5F
+        .else
+        .word   0x8AFF
+        .endif
+        .word   0x8B07
         .ifdef  SHADOW
         .word   0x8C89
         .else
@@ -194,6 +244,17 @@ memories:
         .set    i, i+1
         .endr
 
+        .ifdef  LOOP
+        .long   0x68000002              | VRAM $A800: the sprite table
+        .word   6*4
+        | y + 128, size << 8 + link, priority/palette/flips/tile, x + 128
+        .word   40+128, 0x0004, (0<<13)+1, 20+128      | 0: 1 x 1
+        .word   40+128, 0x0F02, (1<<13)+2, 60+128      | 1: 4 x 4
+        .word   56+128, 0x0F03, (2<<13)+20, 100+128    | 2: 4 x 4
+        .word   100+128, 0x0401, (3<<13)+40, 150+128   | 3: 2 x 1, back to 1
+        .word   120+128, 0x0005, (0<<13)+1, 0          | 4: table x 0
+        .word   120+128, 0x0501, (1<<13)+5, 200+128    | 5: 2 x 2
+        .else
         .ifdef  SHADOW
         .set    n, 47                   | sprites in the chain (a prime)
         .set    step, 8                 | index 6k + 6 = index 6k + step's link: 6 * 8 = 1 mod 47
@@ -248,6 +309,7 @@ memories:
         .word   sx+128
         .set    i, i+1
         .endr
+        .endif
         .long   0
         .org    0x20000 - 1
         .byte   0
