@@ -3,6 +3,7 @@
 #include "DecodeCommand.h"
 
 #include "CommandOptions.h"
+#include "DiffCommand.h"
 #include "HexTokens.h"
 #include "MemoryReport.h"
 #include "RenderOutput.h"
@@ -311,6 +312,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         out << "vdpdecode " << HALVEX_VERSION << '\n';
         return DECODE_OK;
     }
+    if (!options.diff.empty())
+        return RunDiffCommand(options, in, out, err);
 
     if (options.OneRegister() && !options.reset)
     {
