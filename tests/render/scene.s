@@ -28,53 +28,11 @@
 |   k 43-46  (shadow build) 32 x 32 operator sprites on lines 170-201: highlight low and high
 |            priority, shadow low and high priority
 | Palette k & 3, priority bit 2 of k, horizontal flip bit 0, vertical flip bit 1, tile 1 + k.
-        .text
-        .org    0x000
-vectors:
-        .long   0x00FFFE00              | initial stack pointer
-        .long   start                   | reset
-        .rept   62
-        .long   idle                    | every exception and interrupt
-        .endr
-
-        .org    0x100
-        .ascii  "SEGA MEGA DRIVE "
-        .ascii  "(C)HALV 2026.DEC"
+        .macro  rom_title
         .ascii  "HALVEX VDP RENDER SCENE                         "
-        .ascii  "HALVEX VDP RENDER SCENE                         "
-        .ascii  "GM 00000000-00"
-        .word   0x0000                  | checksum
-        .ascii  "J               "
-        .long   0x00000000, 0x0001FFFF  | ROM
-        .long   0x00FF0000, 0x00FFFFFF  | RAM
-        .ascii  "            "
-        .ascii  "            "
-        .ascii  "                                        "
-        .ascii  "JUE             "
-
-        .org    0x200
-start:
-        move.w  #0x2700,%sr
-        move.b  0xA10001,%d0            | TMSS: versions above 0 want "SEGA" first
-        andi.b  #0x0F,%d0
-        beq.s   1f
-        move.l  #0x53454741,0xA14000
-1:      lea     0xC00004,%a6
-        tst.w   (%a6)                   | a status read ends any half-written command
-        lea     registers(%pc),%a0
-        moveq   #24-1,%d1
-2:      move.w  (%a0)+,(%a6)
-        dbra    %d1,2b
-        lea     memories(%pc),%a1       | each block: command, word count, words
-3:      move.l  (%a1)+,%d0
-        beq.s   4f
-        move.l  %d0,(%a6)
-        move.w  (%a1)+,%d1
-        subq.w  #1,%d1
-5:      move.w  (%a1)+,-4(%a6)          | the data port at $C00000
-        dbra    %d1,5b
-        bra.s   3b
-4:      move.w  #0x8144,(%a6)           | display on, once everything is in place
+        .endm
+        .include "start.s"
+        move.w  #0x8144,(%a6)           | display on, once everything is in place
 idle:   bra.s   idle
 
         .even
