@@ -308,4 +308,18 @@ TEST(DiffCommand, OutputThatCannotBeWrittenIsTrouble)
         VDPDECODE_PATH, {"--diff", Moment("mednafen-a.mc0"), Moment("mednafen-a.mc0")}, {}, Output::DevFull);
     EXPECT_EQ(same.exitCode, 2);
 }
+
+// A picture that cannot be written is trouble too, and the comparison is not printed.
+TEST(DiffCommand, PictureThatCannotBeWrittenIsTrouble)
+{
+    const std::string file =
+        (std::filesystem::path(TempFileName()) / "no such folder" / "tiles.png").string();
+    const ProgramResult result =
+        Vdpdecode({"--diff", Moment("mednafen-a.mc0"), Moment("mednafen-b.mc0"), "--render", "tiles", file});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("vdpdecode: ", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
 } // namespace
