@@ -309,6 +309,28 @@ TEST(DiffCommand, OutputThatCannotBeWrittenIsTrouble)
     EXPECT_EQ(same.exitCode, 2);
 }
 
+#ifndef _WIN32
+// On a terminal (script(1) gives the program one) each of a palette entry's two colours gets the
+// swatch --palette shows, unless NO_COLOR is set.
+TEST(DiffCommand, SwatchesOnlyOnATerminalWithoutNoColor)
+{
+    const std::string command =
+        std::string(VDPDECODE_PATH) + " --diff " + Moment("mednafen-a.mc0") + " " + Moment("mednafen-b.mc0");
+    const ProgramResult terminal =
+        RunProgram("/usr/bin/script", {"-qec", "env -u NO_COLOR " + command, "/dev/null"});
+    EXPECT_EQ(terminal.exitCode, 1) << terminal.err;
+    EXPECT_NE(terminal.out.find("  line 0 colour  5  $0AAA #ACACAC \x1b[48;2;172;172;172m    \x1b[0m  ->  "
+                                "$0E00 #0000FF \x1b[48;2;0;0;255m    \x1b[0m"),
+              std::string::npos)
+        << terminal.out;
+    const ProgramResult noColor =
+        RunProgram("/usr/bin/script", {"-qec", "env NO_COLOR=1 " + command, "/dev/null"});
+    EXPECT_EQ(noColor.exitCode, 1) << noColor.err;
+    EXPECT_NE(noColor.out.find("$0E00 #0000FF"), std::string::npos);
+    EXPECT_EQ(noColor.out.find('\x1b'), std::string::npos);
+}
+#endif
+
 // A picture that cannot be written is trouble too, and the comparison is not printed.
 TEST(DiffCommand, PictureThatCannotBeWrittenIsTrouble)
 {
