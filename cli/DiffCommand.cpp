@@ -76,10 +76,8 @@ int RunDiffCommand(const CommandOptions& options, std::istream& in, std::ostream
             return Trouble(err, error);
     }
 
-    const DiffSide sideA{InputFileName(options.diff[0]), a->state.description, &a->setup,
-                         a->state.memory.get()};
-    const DiffSide sideB{InputFileName(options.diff[1]), b->state.description, &b->setup,
-                         b->state.memory.get()};
+    const DiffSide sideA{InputFileName(options.diff[0]), a->state.description};
+    const DiffSide sideB{InputFileName(options.diff[1]), b->state.description};
     if (options.json)
         out << DiffJson(diff, sideA, sideB).dump(2) << '\n';
     else

@@ -2,21 +2,17 @@
 #pragma once
 
 #include "StateDiff.h"
-#include "VDPMemory.h"
-#include "VDPSetup.h"
 
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
 #include <string>
 
-// One of the two moments: the file it was read from, the format the reader named, and what it holds.
+// One of the two moments: the file it was read from and the format the reader named.
 struct DiffSide
 {
     std::string file;
     std::string description;
-    const VDPSetup* setup = nullptr;
-    const VDPMemory* memory = nullptr;
 };
 
 // With `colour`, an ANSI 24-bit swatch after each of a palette entry's two colours.
