@@ -78,12 +78,13 @@ int RunDiffCommand(const CommandOptions& options, std::istream& in, std::ostream
 
     const DiffSide sideA{InputFileName(options.diff[0]), a->state.description};
     const DiffSide sideB{InputFileName(options.diff[1]), b->state.description};
+    // A write that fails leaves its reason in errno; what ran before may have left another there.
+    errno = 0;
     if (options.json)
         out << DiffJson(diff, sideA, sideB).dump(2) << '\n';
     else
         WriteDiff(diff, sideA, sideB, ShowsColour(out), out);
     // A comparison that could not be written is trouble, not a difference.
-    errno = 0;
     if (!out.flush())
     {
         const int code = errno;

@@ -307,6 +307,14 @@ TEST(DiffCommand, OutputThatCannotBeWrittenIsTrouble)
     const ProgramResult same = RunProgram(
         VDPDECODE_PATH, {"--diff", Moment("mednafen-a.mc0"), Moment("mednafen-a.mc0")}, {}, Output::DevFull);
     EXPECT_EQ(same.exitCode, 2);
+    // Output larger than the stream's buffer fails before the end, with the same reason.
+    const ProgramResult large =
+        RunProgram(VDPDECODE_PATH,
+                   {"--json", "--diff", std::string(STATE_FIXTURES) + "/blastem-testrom.state",
+                    Moment("../render/blastem-scene.state")},
+                   {}, Output::DevFull);
+    EXPECT_EQ(large.exitCode, 2);
+    EXPECT_EQ(large.err, "vdpdecode: cannot write the output: No space left on device\n");
 }
 
 #ifndef _WIN32
