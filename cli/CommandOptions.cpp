@@ -203,6 +203,30 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
         }
         else if (arg == "--reset")
             options.reset = true;
+        else if (arg == "--diff")
+        {
+            if (!options.diff.empty())
+            {
+                error = "--diff given twice: give one pair of states";
+                return false;
+            }
+            std::string first;
+            std::string second;
+            if (!value(first) || !value(second))
+                return false;
+            if (first == "-" && second == "-")
+            {
+                error = "standard input can be read by one input only";
+                return false;
+            }
+            if ((first == "-" || second == "-") && standardInput)
+            {
+                error = "standard input can be read by one input only";
+                return false;
+            }
+            standardInput = standardInput || first == "-" || second == "-";
+            options.diff = {first, second};
+        }
         else if (arg == "--table" || arg == "--writes" || arg == "--encode")
             addInput(arg == "--table" ? Kind::Table : arg == "--writes" ? Kind::Writes : Kind::Encode);
         else if (arg == "--source" || arg == "--state")
@@ -309,7 +333,27 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
     bool anyState = false;
     for (const InputOption& input : options.inputs)
         anyState = anyState || input.kind == Kind::State;
-    if (options.WantsMemory() && !anyState)
+    if (!options.diff.empty())
+    {
+        // Two states compared: the output is the comparison, and the one picture of it.
+        const bool others = !options.inputs.empty() || options.reset || options.layout || options.check ||
+                            options.sprites || options.palette || options.scroll || !options.dumpKind.empty() ||
+                            !options.emit.empty() || !options.operands.empty();
+        if (others)
+        {
+            error = "--diff A B compares two states: give it with --json, --render tiles FILE and "
+                    "--palette-line only";
+            return false;
+        }
+        for (const CommandOptions::Render& render : options.renders)
+            if (render.what != "tiles")
+            {
+                error = "--render " + render.what + " does not go with --diff: --render tiles FILE draws B's "
+                        "tiles with those that changed outlined";
+                return false;
+            }
+    }
+    else if (options.WantsMemory() && !anyState)
     {
         error = "--sprites, --palette, --scroll, --dump and --render read the VDP's memory, which only --state "
                 "gives";

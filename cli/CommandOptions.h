@@ -51,6 +51,8 @@ struct CommandOptions
     std::vector<Render> renders;
     int paletteLine = 0;
     bool paletteLineGiven = false;
+    // --diff A B: the two states compared, A the earlier; empty when not given.
+    std::vector<std::string> diff;
 
     // Every picture but the layout's is drawn from the memory.
     bool RendersMemory() const

@@ -3,6 +3,7 @@
 #include "DecodeCommand.h"
 
 #include "CommandOptions.h"
+#include "DiffCommand.h"
 #include "HexTokens.h"
 #include "MemoryReport.h"
 #include "RenderOutput.h"
@@ -36,6 +37,7 @@ const char* const USAGE =
     "                 [--sprites] [--palette] [--scroll] [--dump vram|cram|vsram FILE]\n"
     "                 [--render WHAT FILE.png]... [--palette-line N]\n"
     "       (--emit asm|gas|c|table instead of --json; the memory options with a --state)\n"
+    "       vdpdecode --diff A B [--json] [--render tiles FILE.png [--palette-line N]]\n"
     "\n"
     "  INPUT is one of, each given as often as wanted and applied in the order given,\n"
     "  each over the registers set so far:\n"
@@ -112,6 +114,13 @@ const char* const USAGE =
     "             written); the inputs then apply over those zeroes. Alone, it is\n"
     "             the set of zeroes\n"
     "  --emit     prints the set as source: asm, gas, c or table\n"
+    "  --diff     compares two states A and B (files or one -, of any formats the\n"
+    "             reader knows): the registers that changed with both descriptions,\n"
+    "             the tables that moved, the CRAM entries, the sprites of the chain\n"
+    "             (added, removed, moved, changed, links), the scroll values by\n"
+    "             line, row or column, and the 32-byte tiles of video memory; with\n"
+    "             --render tiles FILE, B's tiles with those that changed outlined.\n"
+    "             Exit status as diff's: 0 no difference, 1 differences, 2 trouble\n"
     "  --layout   shows the video memory map and the DMA set-up instead of the registers\n"
     "  --check    lists the findings (error, warning, note); exit status 1 on an error\n"
     "  --json     writes registers, layout, DMA and findings as one JSON document\n"
@@ -121,8 +130,10 @@ const char* const USAGE =
     "  --         ends the options\n"
     "\n"
     "Exit status: 0 on success, 1 when --check finds an error or the output cannot be\n"
-    "written, 2 on bad input (one line on standard error). A reader that closes the\n"
-    "pipe early (| head) ends the program by SIGPIPE, as it does other Unix tools.\n";
+    "written, 2 on bad input (one line on standard error); --diff: 0 when the states\n"
+    "show no difference, 1 when they do, 2 on bad input or output not written. A\n"
+    "reader that closes the pipe early (| head) ends the program by SIGPIPE, as it\n"
+    "does other Unix tools.\n";
 
 std::string FileName(const std::string& file)
 {
@@ -320,6 +331,8 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         out << "vdpdecode " << HALVEX_VERSION << '\n';
         return DECODE_OK;
     }
+    if (!options.diff.empty())
+        return RunDiffCommand(options, in, out, err);
 
     if (options.OneRegister() && !options.reset)
     {

@@ -20,8 +20,11 @@ int main(int argc, char** argv)
     errno = 0;
     const int status = RunDecodeCommand(args, std::cin, std::cout, std::cerr);
     // Output that could not be written (a full disk, a closed pipe) must not pass for success.
+    // --diff has flushed its output and said so already: its trouble status stands.
     if (!std::cout.flush())
     {
+        if (status == DECODE_BAD_INPUT)
+            return status;
         const int error = errno;
         std::cerr << "vdpdecode: cannot write the output: " << (error ? std::strerror(error) : "write error")
                   << '\n';

@@ -41,69 +41,15 @@
 | Assemble with --defsym HINT=1 for the same scene with horizontal interrupts on (R00 bit 4) every
 | 96 lines (R0A 95): the interrupt sets plane A's vertical scroll of the first column pair to 64,
 | the vertical interrupt sets it back to 0, so lines 96 on show another value than those above.
-        .text
-        .org    0x000
-vectors:
-        .long   0x00FFFE00              | initial stack pointer
-        .long   start                   | reset
-        .ifdef  HINT
-        .rept   26
-        .long   idle                    | every exception and interrupt up to vector 27
-        .endr
-        .long   hint                    | vector 28: level 4, the horizontal interrupt
-        .long   idle
-        .long   vint                    | vector 30: level 6, the vertical interrupt
-        .rept   33
-        .long   idle
-        .endr
-        .else
-        .rept   62
-        .long   idle                    | every exception and interrupt
-        .endr
-        .endif
-
-        .org    0x100
-        .ascii  "SEGA MEGA DRIVE "
-        .ascii  "(C)HALV 2026.DEC"
+        .macro  rom_title
         .ascii  "HALVEX VDP RENDER SCENE                         "
-        .ascii  "HALVEX VDP RENDER SCENE                         "
-        .ascii  "GM 00000000-00"
-        .word   0x0000                  | checksum
-        .ascii  "J               "
-        .long   0x00000000, 0x0001FFFF  | ROM
-        .long   0x00FF0000, 0x00FFFFFF  | RAM
-        .ascii  "            "
-        .ascii  "            "
-        .ascii  "                                        "
-        .ascii  "JUE             "
-
-        .org    0x200
-start:
-        move.w  #0x2700,%sr
-        move.b  0xA10001,%d0            | TMSS: versions above 0 want "SEGA" first
-        andi.b  #0x0F,%d0
-        beq.s   1f
-        move.l  #0x53454741,0xA14000
-1:      lea     0xC00004,%a6
-        tst.w   (%a6)                   | a status read ends any half-written command
-        lea     registers(%pc),%a0
-        moveq   #24-1,%d1
-2:      move.w  (%a0)+,(%a6)
-        dbra    %d1,2b
-        lea     memories(%pc),%a1       | each block: command, word count, words
-3:      move.l  (%a1)+,%d0
-        beq.s   4f
-        move.l  %d0,(%a6)
-        move.w  (%a1)+,%d1
-        subq.w  #1,%d1
-5:      move.w  (%a1)+,-4(%a6)          | the data port at $C00000
-        dbra    %d1,5b
-        bra.s   3b
+        .endm
+        .include "start.s"
         .ifdef  HINT
-4:      move.w  #0x8164,(%a6)           | display and vertical interrupts on
+        move.w  #0x8164,(%a6)           | display and vertical interrupts on
         move.w  #0x2300,%sr             | levels 4 and 6 taken
         .else
-4:      move.w  #0x8144,(%a6)           | display on, once everything is in place
+        move.w  #0x8144,(%a6)           | display on, once everything is in place
         .endif
 idle:   bra.s   idle
 

@@ -9,52 +9,10 @@
 | lines 8 and 48; k 16-36 twenty-one 1x1 sprites on lines 100-107, one more than H40 draws; k 37 and
 | 39 on lines 150-157 with k 38, a masking sprite (x 0), between them; k 40 below the screen. Tile
 | 1 + k, palette k & 3, priority bit 2 of k, horizontal flip bit 0, vertical flip bit 1.
-        .text
-        .org    0x000
-vectors:
-        .long   0x00FFFE00              | initial stack pointer
-        .long   start                   | reset
-        .rept   62
-        .long   idle                    | every exception and interrupt
-        .endr
-
-        .org    0x100
-        .ascii  "SEGA MEGA DRIVE "
-        .ascii  "(C)HALV 2026.DEC"
+        .macro  rom_title
         .ascii  "HALVEX VDP STATE TEST                           "
-        .ascii  "HALVEX VDP STATE TEST                           "
-        .ascii  "GM 00000000-00"
-        .word   0x0000                  | checksum
-        .ascii  "J               "
-        .long   0x00000000, 0x0001FFFF  | ROM
-        .long   0x00FF0000, 0x00FFFFFF  | RAM
-        .ascii  "            "
-        .ascii  "            "
-        .ascii  "                                        "
-        .ascii  "JUE             "
-
-        .org    0x200
-start:
-        move.w  #0x2700,%sr
-        move.b  0xA10001,%d0            | TMSS: versions above 0 want "SEGA" first
-        andi.b  #0x0F,%d0
-        beq.s   1f
-        move.l  #0x53454741,0xA14000
-1:      lea     0xC00004,%a6
-        tst.w   (%a6)                   | a status read ends any half-written command
-        lea     registers(%pc),%a0
-        moveq   #24-1,%d1
-2:      move.w  (%a0)+,(%a6)
-        dbra    %d1,2b
-        lea     memories(%pc),%a1       | each block: command, word count, words
-3:      move.l  (%a1)+,%d0
-        beq.s   idle
-        move.l  %d0,(%a6)
-        move.w  (%a1)+,%d1
-        subq.w  #1,%d1
-4:      move.w  (%a1)+,-4(%a6)          | the data port at $C00000
-        dbra    %d1,4b
-        bra.s   3b
+        .endm
+        .include "start.s"
 idle:   bra.s   idle
 
         .even

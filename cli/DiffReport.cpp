@@ -1,0 +1,297 @@
+// --diff's outputs: each kind of change in a section of its own, left out when nothing of its kind
+// changed; registers with the window's descriptions of both values, colours with the swatches of
+// --palette, sprites by entry, scroll values by runs of lines, rows or columns, tiles as ranges.
+#include "DiffReport.h"
+
+#include "NumberText.h"
+#include "Palette.h"
+#include "RegisterText.h"
+#include "SetupReport.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace
+{
+using json = nlohmann::ordered_json;
+
+std::string Hex(unsigned int value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "$%0*X", digits, value);
+    return text;
+}
+
+// The colour a CRAM word shows, with its swatch on a terminal.
+std::string Colour(std::uint16_t word, bool colour)
+{
+    VDPMemory memory;
+    memory.cram[0] = word;
+    const PaletteColour c = DecodePalette(memory)[0];
+    char text[64];
+    std::snprintf(text, sizeof text, "%s #%02X%02X%02X", Hex(word, 4).c_str(), c.rgb[0], c.rgb[1], c.rgb[2]);
+    std::string shown = text;
+    if (colour)
+        shown += " \x1b[48;2;" + std::to_string(c.rgb[0]) + ';' + std::to_string(c.rgb[1]) + ';' +
+                 std::to_string(c.rgb[2]) + "m    \x1b[0m";
+    return shown;
+}
+
+std::string AreaText(const std::optional<VDPSetup::Area>& area)
+{
+    if (!area)
+        return "not placed";
+    std::string text = Hex(area->start, 4) + "-" + Hex(area->End(), 4);
+    if (!area->read)
+        text += " (not read)";
+    else if (area->table == VDPSetup::Table::Window)
+        text += " (rows " + std::to_string(area->firstRow) + "-" +
+                std::to_string(area->firstRow + area->rows - 1) + " of the map at " + Hex(area->base, 4) +
+                ")";
+    return text;
+}
+
+std::string Flips(const Sprite& sprite)
+{
+    if (!sprite.hflip && !sprite.vflip)
+        return "-";
+    return std::string(sprite.hflip ? "h" : "") + (sprite.vflip ? "v" : "");
+}
+
+std::string SpriteText(const Sprite& s)
+{
+    return "x " + std::to_string(s.x) + ", y " + std::to_string(s.y) + ", " + std::to_string(s.width) + "x" +
+           std::to_string(s.height) + ", tile " + Hex(static_cast<unsigned int>(s.tile), 3) + ", palette " +
+           std::to_string(s.palette) + ", priority " + (s.priority ? "1" : "0") + ", flip " + Flips(s) +
+           ", link " + std::to_string(s.link);
+}
+
+// The fields of a sprite that differ, "tile $010 -> $012, palette 0 -> 1".
+std::string ChangedFields(const Sprite& a, const Sprite& b)
+{
+    std::string text;
+    auto add = [&text](const std::string& name, const std::string& from, const std::string& to)
+    {
+        if (from != to)
+            text += (text.empty() ? "" : ", ") + name + " " + from + " -> " + to;
+    };
+    add("size", std::to_string(a.width) + "x" + std::to_string(a.height),
+        std::to_string(b.width) + "x" + std::to_string(b.height));
+    add("tile", Hex(static_cast<unsigned int>(a.tile), 3), Hex(static_cast<unsigned int>(b.tile), 3));
+    add("palette", std::to_string(a.palette), std::to_string(b.palette));
+    add("priority", a.priority ? "1" : "0", b.priority ? "1" : "0");
+    add("flip", Flips(a), Flips(b));
+    return text;
+}
+
+const char* UnitName(ScrollChange::Unit unit, bool plural)
+{
+    switch (unit)
+    {
+    case ScrollChange::Unit::Screen:
+        return "screen";
+    case ScrollChange::Unit::Row:
+        return plural ? "rows" : "row";
+    case ScrollChange::Unit::Line:
+        return plural ? "lines" : "line";
+    case ScrollChange::Unit::Column:
+        return plural ? "columns" : "column";
+    }
+    return "";
+}
+
+std::string RunsText(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (const auto& [from, to] : NumberRuns(numbers))
+        text +=
+            (text.empty() ? "" : ", ") + std::to_string(from) + (from == to ? "" : "-" + std::to_string(to));
+    return text;
+}
+
+json SpriteJson(const std::optional<Sprite>& sprite)
+{
+    if (!sprite)
+        return nullptr;
+    const Sprite& s = *sprite;
+    return {{"entry", s.entry},
+            {"link", s.link},
+            {"x", s.x},
+            {"y", s.y},
+            {"width", s.width},
+            {"height", s.height},
+            {"tile", s.tile},
+            {"palette", s.palette},
+            {"priority", s.priority ? 1 : 0},
+            {"hflip", s.hflip ? 1 : 0},
+            {"vflip", s.vflip ? 1 : 0}};
+}
+
+json AreaJson(const std::optional<VDPSetup::Area>& area)
+{
+    if (!area)
+        return nullptr;
+    return {{"start", area->start}, {"end", area->End()}, {"size", area->size}, {"read", area->read}};
+}
+} // namespace
+
+void WriteDiff(const StateDiff& diff, const DiffSide& a, const DiffSide& b, bool colour, std::ostream& out)
+{
+    out << "A: " << a.file << ": " << a.description << '\n';
+    out << "B: " << b.file << ": " << b.description << '\n';
+    if (diff.Empty())
+    {
+        out << "No differences\n";
+        return;
+    }
+    if (!diff.registers.empty())
+    {
+        out << "\nRegisters: " << diff.registers.size() << " changed\n";
+        bool first = true;
+        for (const RegisterChange& change : diff.registers)
+        {
+            if (!first)
+                out << '\n';
+            first = false;
+            const KnownRegister* reg = FindKnownRegister(change.number);
+            if (!reg)
+            {
+                // 06, 08, 09, 0E and those past 17: a state holds them, the window does not describe them.
+                out << "R" << Hex(static_cast<unsigned int>(change.number), 2).substr(1) << "\nA "
+                    << Hex(change.a, 2) << "\nB " << Hex(change.b, 2) << '\n';
+                continue;
+            }
+            out << RegisterLabel(*reg) << '\n';
+            for (const bool isA : {true, false})
+            {
+                const std::uint8_t value = isA ? change.a : change.b;
+                out << (isA ? "A " : "B ") << '$' << HexText(value, 2) << '\n';
+                const std::string description = DescribeRegister(reg->number, value);
+                if (!description.empty())
+                    out << description << '\n';
+            }
+        }
+    }
+    if (!diff.tables.empty())
+    {
+        out << "\nTables moved:\n";
+        for (const TableChange& change : diff.tables)
+        {
+            const std::string name = TableName(change.table);
+            out << "  " << name << std::string(10 - name.size(), ' ') << AreaText(change.a) << "  ->  "
+                << AreaText(change.b) << '\n';
+        }
+    }
+    if (!diff.palette.empty())
+    {
+        out << "\nPalette: " << diff.palette.size() << (diff.palette.size() == 1 ? " entry" : " entries")
+            << " changed\n";
+        for (const PaletteChange& change : diff.palette)
+        {
+            char where[32];
+            std::snprintf(where, sizeof where, "  line %d colour %2d  ", change.index / 16,
+                          change.index % 16);
+            out << where << Colour(change.a, colour) << "  ->  " << Colour(change.b, colour) << '\n';
+        }
+    }
+    if (!diff.sprites.empty())
+    {
+        out << "\nSprites: " << diff.sprites.size() << (diff.sprites.size() == 1 ? " entry" : " entries")
+            << " changed\n";
+        for (const SpriteChange& change : diff.sprites)
+        {
+            out << "  entry " << change.entry << ": ";
+            if (change.added)
+                out << "added: " << SpriteText(*change.b);
+            else if (change.removed)
+                out << "removed: was " << SpriteText(*change.a);
+            else
+            {
+                const char* separator = "";
+                if (change.moved)
+                {
+                    out << "moved from x " << change.a->x << ", y " << change.a->y << " to x " << change.b->x
+                        << ", y " << change.b->y;
+                    separator = "; ";
+                }
+                if (change.changed)
+                {
+                    out << separator << "changed " << ChangedFields(*change.a, *change.b);
+                    separator = "; ";
+                }
+                if (change.linked)
+                    out << separator << "link " << change.a->link << " -> " << change.b->link;
+            }
+            out << '\n';
+        }
+    }
+    if (!diff.scroll.empty())
+    {
+        out << "\nScroll:\n";
+        for (const ScrollChange& change : diff.scroll)
+        {
+            out << "  "
+                << (change.direction == ScrollChange::Direction::Horizontal ? "horizontal" : "vertical")
+                << " plane " << (change.plane == 0 ? 'A' : 'B') << ' ';
+            if (change.unit == ScrollChange::Unit::Screen)
+                out << "screen";
+            else
+                out << UnitName(change.unit, change.from != change.to) << ' ' << change.from
+                    << (change.from == change.to ? "" : "-" + std::to_string(change.to));
+            out << ": " << Hex(change.a, 3) << " -> " << Hex(change.b, 3) << '\n';
+        }
+    }
+    if (!diff.vramTiles.empty())
+        out << "\nVRAM tiles (32 bytes each): " << diff.vramTiles.size()
+            << " changed: " << RunsText(diff.vramTiles) << '\n';
+}
+
+json DiffJson(const StateDiff& diff, const DiffSide& a, const DiffSide& b)
+{
+    json registers = json::array();
+    for (const RegisterChange& change : diff.registers)
+        registers.push_back({{"number", change.number}, {"a", change.a}, {"b", change.b}});
+    json tables = json::array();
+    for (const TableChange& change : diff.tables)
+        tables.push_back(
+            {{"table", TableName(change.table)}, {"a", AreaJson(change.a)}, {"b", AreaJson(change.b)}});
+    json palette = json::array();
+    for (const PaletteChange& change : diff.palette)
+        palette.push_back({{"index", change.index}, {"a", change.a}, {"b", change.b}});
+    json sprites = json::array();
+    for (const SpriteChange& change : diff.sprites)
+    {
+        json kinds = json::array();
+        const std::pair<bool, const char*> flags[] = {{change.added, "added"},
+                                                      {change.removed, "removed"},
+                                                      {change.moved, "moved"},
+                                                      {change.changed, "changed"},
+                                                      {change.linked, "link"}};
+        for (const auto& [set, name] : flags)
+            if (set)
+                kinds.push_back(name);
+        sprites.push_back({{"entry", change.entry},
+                           {"changes", kinds},
+                           {"a", SpriteJson(change.a)},
+                           {"b", SpriteJson(change.b)}});
+    }
+    json scroll = json::array();
+    for (const ScrollChange& change : diff.scroll)
+        scroll.push_back({{"direction", change.direction == ScrollChange::Direction::Horizontal ? "horizontal"
+                                                                                                : "vertical"},
+                          {"plane", change.plane == 0 ? "plane_a" : "plane_b"},
+                          {"unit", UnitName(change.unit, false)},
+                          {"from", change.from},
+                          {"to", change.to},
+                          {"a", change.a},
+                          {"b", change.b}});
+    return {{"a", {{"file", a.file}, {"state", a.description}}},
+            {"b", {{"file", b.file}, {"state", b.description}}},
+            {"different", !diff.Empty()},
+            {"registers", registers},
+            {"tables", tables},
+            {"palette", palette},
+            {"sprites", sprites},
+            {"scroll", scroll},
+            {"vram_tiles", diff.vramTiles}};
+}
