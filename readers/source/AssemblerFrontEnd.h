@@ -135,7 +135,9 @@ private:
 };
 
 // The limits that keep a hostile input from running away: nested macro calls, and the lines and
-// bytes produced by expanding macros and repeats in all.
+// bytes produced by expanding macros and repeats in all. A whole game's disassembly expands to a few
+// hundred thousand lines; the bytes match the largest input read, and both keep a run that reaches
+// them under a second, each line being read twice.
 constexpr int MACRO_DEPTH_LIMIT = 256;
-constexpr std::uint64_t EXPANDED_LINE_LIMIT = 4'000'000;
-constexpr std::uint64_t EXPANDED_BYTE_LIMIT = 64 * 1024 * 1024;
+constexpr std::uint64_t EXPANDED_LINE_LIMIT = 1'000'000;
+constexpr std::uint64_t EXPANDED_BYTE_LIMIT = 16 * 1024 * 1024;

@@ -376,7 +376,7 @@ bool CPreprocessor::Expand(std::string_view text, bool objects, std::string& out
 bool CPreprocessor::Spend(size_t bytes, std::string& error) const
 {
     *m_budget += bytes;
-    if (*m_budget <= C_EXPANSION_LIMIT)
+    if (*m_budget <= (m_budget == &m_definitionsExpanded ? C_DEFINITION_EXPANSION_LIMIT : C_EXPANSION_LIMIT))
         return true;
     error = "macros expand to more than " + std::to_string(C_EXPANSION_LIMIT / (1024 * 1024)) +
             " MiB of text: past the reader's limit";

@@ -73,5 +73,7 @@ private:
 };
 
 // How much text macros may expand to in all, and how deep they may nest.
-constexpr std::uint64_t C_EXPANSION_LIMIT = 64 * 1024 * 1024;
+constexpr std::uint64_t C_EXPANSION_LIMIT = 16 * 1024 * 1024;
+// The budget of the #define bodies worked out where they stand, which are constants: far less.
+constexpr std::uint64_t C_DEFINITION_EXPANSION_LIMIT = 1024 * 1024;
 constexpr int C_MACRO_DEPTH_LIMIT = 256;

@@ -198,13 +198,15 @@ const HostileCase CASES[] = {
 
     // Expansions counted against one budget as they are made; scans that stay linear.
     {"CDefinesThatDoubleAsAStatement", {"--source", "-"}, DoublingDefines("A40;"), 2,
-     "standard input:43: 'A40': macros expand to more than 64 MiB of text: past the reader's limit"},
+     "standard input:43: 'A40': macros expand to more than 16 MiB of text: past the reader's limit"},
     {"CDefinesThatDoubleAsAStoreTarget", {"--source", "-"}, DoublingDefines("A40 = 1;"), 2,
-     "macros expand to more than 64 MiB of text"},
+     "macros expand to more than 16 MiB of text"},
     {"CCallsThatNeverClose", {"--source", "-"}, UnclosedCalls(), 0, "", "line 3: $8004  R00 = $04"},
     {"CMacroOfManyParameters", {"--source", "-"}, ManyParameters(), 0, "", "line 3: $8004  R00 = $04"},
     {"MacroArgumentManyTimesInALine", {"--source", "-"}, ArgumentManyTimesInALine(), 2,
      "standard input:4: 'm': repeats and macros expand to more than"},
+    {"ReptPastTheLimit", {"--source", "-", "--json"}, " rept 3999999\n dc.w $8004\n endr\n", 2,
+     "standard input:3: 'rept': repeats and macros expand to more than 1000000 lines or 16 MiB: past the reader's limit"},
     {"UnusedDefineBlamesNoOtherLine", {"--source", "-"},
      "#include <genesis.h>\n#define F(x) x x x x x x x x x x x x x x x x\n#define B F(F(F(F(F(F(F(F(1))))))))\n" + C_STORE,
      0, "", "line 4: $8004  R00 = $04"},
@@ -343,14 +345,15 @@ TEST(HostileInputStream, WritesAreReadInBoundedMemory)
     EXPECT_NE(result.out.find("warning R1F: a write to register $1F"), std::string::npos) << result.out;
     EXPECT_LT(result.maxResidentKiB, 64 * 1024);
 }
-// A repeat of one dc.w four million times, as JSON: the writes listed stop at a limit and the rest are
-// counted, so the document stays bounded (it was built whole, a kilobyte a write, until memory ran out).
-TEST(HostileInputLargest, JsonOfMillionsOfWritesIsBounded)
+// A repeat of one dc.w as often as the reader's limit allows, as JSON: the writes listed stop at a limit
+// and the rest are counted, so the document stays bounded (it was built whole, a kilobyte a write, until
+// memory ran out).
+TEST(HostileInputLargest, JsonOfAMillionWritesIsBounded)
 {
     const ProgramResult result =
-        RunProgram(VDPDECODE_PATH, {"--source", "-", "--json"}, " rept 3999999\n dc.w $8004\n endr\n");
+        RunProgram(VDPDECODE_PATH, {"--source", "-", "--json"}, " rept 999999\n dc.w $8004\n endr\n");
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("\"source_writes_left_out\": 3989999"), std::string::npos)
+    EXPECT_NE(result.out.find("\"source_writes_left_out\": 989999"), std::string::npos)
         << result.out.substr(result.out.size() > 300 ? result.out.size() - 300 : 0);
     EXPECT_LT(result.out.size(), 4'000'000u);
 }
