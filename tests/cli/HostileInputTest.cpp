@@ -136,7 +136,6 @@ std::string Utf16(const std::string& ascii)
         text += std::string(1, c) + '\0';
     return text;
 }
-const std::string STATE_FILE = std::string(STATE_FIXTURES) + "/blastem-testrom.state";
 
 // clang-format off
 const HostileCase CASES[] = {
@@ -208,8 +207,9 @@ const HostileCase CASES[] = {
     {"ReptPastTheLimit", {"--source", "-", "--json"}, " rept 3999999\n dc.w $8004\n endr\n", 2,
      "standard input:3: 'rept': repeats and macros expand to more than 1000000 lines or 16 MiB: past the reader's limit"},
     {"UnusedDefineBlamesNoOtherLine", {"--source", "-"},
-     "#include <genesis.h>\n#define F(x) x x x x x x x x x x x x x x x x\n#define B F(F(F(F(F(F(F(F(1))))))))\n" + C_STORE,
-     0, "", "line 4: $8004  R00 = $04"},
+     "#include <genesis.h>\n#define F(x) x x x x x x x x x x x x x x x x\n#define B F(F(F(F(F(F(F(F(1))))))))\n"
+     "#define W(r, v) (0x8000 | (r) << 8 | (v))\n"
+     "void f(void) { *(volatile unsigned short*)0xC00004 = W(0, 4); }\n", 0, "", "line 5: $8004  R00 = $04"},
 
     // The assembler's and the preprocessor's own errors, and broken structure.
     {"AssemblerFail", {"--source", "-"}, " dc.w $8004\n fail \"unsupported\"\n", 2,
@@ -246,9 +246,9 @@ const HostileCase CASES[] = {
      "standard input:2: '#9,d0': an immediate shift count is 1 to 8; this is 9"},
     {"ShiftByARegisterOf64", {"--source", "-"},
      " move.l #$8004,d0\n moveq #64,d1\n lsl.l d1,d0\n move.w d0,($C00004).l\n", 0, "", "line 4: $8004  R00 = $04"},
-    {"ShiftByARegisterOf40", {"--source", "-"},
-     " move.l #$8004,d0\n moveq #40,d1\n asr.l d1,d0\n ori.w #$8100,d0\n move.w d0,($C00004).l\n", 0, "",
-     "line 5: $8100  R01 = $00"},
+    {"ArithmeticShiftByARegisterOf40", {"--source", "-"},
+     " move.l #$80000000,d0\n moveq #40,d1\n asr.l d1,d0\n andi.w #$00FF,d0\n ori.w #$8100,d0\n"
+     " move.w d0,($C00004).l\n", 0, "", "line 6: $81FF  R01 = $FF"},
 
     // Files not followed, said once each.
     {"IncludesNoted", {"--source", "-"}, " include \"vdp.asm\"\n incbin \"tiles.bin\"\n dc.w $8004\n", 0, "",
@@ -273,8 +273,6 @@ const HostileCase CASES[] = {
     {"RenderTwiceToOneFile", {"--state", "-", "--render", "frame", "no-such-folder/x.png", "--render", "plane_a",
      "no-such-folder/./x.png"}, "", 2,
      "--render frame and --render plane_a write the same file 'no-such-folder/./x.png': give each output its own"},
-    {"DumpOverTheState", {"--state", STATE_FILE, "--dump", "vram", STATE_FILE}, "", 2,
-     "--dump vram would write over the input '"},
 
     // Save states cut short are refused, even when their registers were read.
     {"GstCutAfterItsRegisters", {"--state", "-"}, Cut(GST, 274), 2,
@@ -395,23 +393,26 @@ TEST_F(HostileOutputs, ASymbolicLinkIsWrittenThroughAndStaysALink)
 
 TEST_F(HostileOutputs, AHardLinkedFileKeepsItsLinks)
 {
-    std::ofstream(File("one.bin")) << "old";
-    std::filesystem::create_hard_link(File("one.bin"), File("two.bin"));
+    std::ofstream(File("one.png")) << "old";
+    std::filesystem::create_hard_link(File("one.png"), File("two.png"));
     const ProgramResult result =
-        RunProgram(VDPDECODE_PATH, {"--state", File("state"), "--dump", "cram", File("one.bin")}, "");
+        RunProgram(VDPDECODE_PATH, {"--state", File("state"), "--render", "sprites", File("one.png")}, "");
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(std::filesystem::hard_link_count(File("one.bin")), 2u);
-    EXPECT_EQ(Contents(File("two.bin")).size(), 128u);
+    EXPECT_EQ(std::filesystem::hard_link_count(File("one.png")), 2u);
+    EXPECT_EQ(Contents(File("two.png")).substr(0, 4), "\x89PNG");
 }
 
-// /dev/stdout is the program's standard output (here a pipe): the picture arrives there, where
-// replacing the path by a file would fail or, run by root, replace a device.
+// A link to the program's own standard output, as /dev/stdout is: the picture arrives there. (A link
+// of the test's own, not /dev/stdout: a program that replaced the path by a file, run by root, would
+// replace the system's link.)
 TEST_F(HostileOutputs, PictureToStandardOutput)
 {
+    std::filesystem::create_symlink("/proc/self/fd/1", File("stdout"));
     const ProgramResult result =
-        RunProgram(VDPDECODE_PATH, {"--state", File("state"), "--render", "tiles", "/dev/stdout"}, "");
+        RunProgram(VDPDECODE_PATH, {"--state", File("state"), "--render", "tiles", File("stdout")}, "");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out.substr(0, 4), "\x89PNG");
+    EXPECT_TRUE(std::filesystem::is_symlink(File("stdout")));
 }
 
 TEST_F(HostileOutputs, TwoNamesOfOneFileAreRefused)
@@ -426,6 +427,19 @@ TEST_F(HostileOutputs, TwoNamesOfOneFileAreRefused)
     EXPECT_NE(result.err.find("--render frame and --render sprites write the same file"), std::string::npos)
         << result.err;
     EXPECT_EQ(Contents(File("one.png")), "old");
+}
+
+// An output naming the input (a copy of a fixture: were it written, the fixture would be safe).
+TEST_F(HostileOutputs, AnOutputOverTheInputIsRefused)
+{
+    const std::string before = Contents(File("state"));
+    std::filesystem::create_symlink("state", File("link"));
+    const ProgramResult result =
+        RunProgram(VDPDECODE_PATH, {"--state", File("link"), "--dump", "vram", File("state")}, "");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "vdpdecode: --dump vram would write over the input '" + File("link") +
+                              "': give the output another name\n");
+    EXPECT_EQ(Contents(File("state")), before);
 }
 
 // A picture that cannot be drawn is found before the dump is written.
