@@ -4,6 +4,8 @@
 #include "TokenText.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <cctype>
 #include <cstdint>
 #include <iterator>
@@ -74,6 +76,61 @@ bool ParseDefine(const std::string& text, std::string& name, std::int64_t& value
     if (!number)
         return false;
     value = negative ? -static_cast<std::int64_t>(*number) : *number;
+    return true;
+}
+} // namespace
+
+namespace
+{
+// Whether two paths name one file: the same path once links and dots are resolved, or one file under
+// two names (its device and inode, for a hard link).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    std::error_code code;
+    if (std::filesystem::equivalent(a, b, code) && !code)
+        return true;
+    code.clear();
+    const std::filesystem::path first = std::filesystem::weakly_canonical(a, code);
+    if (code)
+        return false;
+    const std::filesystem::path second = std::filesystem::weakly_canonical(b, code);
+    return !code && first == second;
+}
+
+// Two outputs written to one file would leave only the last; an output written over an input would
+// destroy it: both are refused before anything is read or written.
+bool CheckOutputFiles(const CommandOptions& options, std::string& error)
+{
+    struct Named
+    {
+        std::string option; // "--dump vram", "--render frame", "--source"
+        std::string file;
+    };
+    std::vector<Named> outputs;
+    if (!options.dumpKind.empty())
+        outputs.push_back({"--dump " + options.dumpKind, options.dumpFile});
+    for (const CommandOptions::Render& render : options.renders)
+        outputs.push_back({"--render " + render.what, render.file});
+    for (size_t i = 0; i < outputs.size(); ++i)
+    {
+        for (size_t j = 0; j < i; ++j)
+            if (SameFile(outputs[i].file, outputs[j].file))
+            {
+                error = outputs[j].option + " and " + outputs[i].option + " write the same file '" +
+                        Shown(outputs[i].file) + "': give each output its own";
+                return false;
+            }
+        for (const InputOption& input : options.inputs)
+            if ((input.kind == InputOption::Kind::Source || input.kind == InputOption::Kind::State) &&
+                input.file != "-" && SameFile(outputs[i].file, input.file))
+            {
+                error = outputs[i].option + " would write over the input '" + Shown(input.file) +
+                        "': give the output another name";
+                return false;
+            }
+    }
     return true;
 }
 } // namespace
@@ -164,6 +221,11 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
             options.scroll = true;
         else if (arg == "--dump")
         {
+            if (!options.dumpKind.empty())
+            {
+                error = "--dump given twice: give one memory and FILE";
+                return false;
+            }
             if (!value(options.dumpKind) || !value(options.dumpFile))
                 return false;
             if (options.dumpKind != "vram" && options.dumpKind != "cram" && options.dumpKind != "vsram")
@@ -367,5 +429,5 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
         error = "--palette-line goes with --render tiles";
         return false;
     }
-    return true;
+    return CheckOutputFiles(options, error);
 }

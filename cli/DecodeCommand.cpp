@@ -99,9 +99,18 @@ const char* const USAGE =
     "             shows outlined), sprites (the sprite layer alone), tiles (all\n"
     "             of video memory's tiles in --palette-line N, 0 to 3, 0 if not\n"
     "             given), all from a --state; or layout (the video memory map, of\n"
-    "             any register set); may be given more than once. While\n"
-    "             horizontal interrupts come mid-frame it says that what they\n"
-    "             change is not drawn\n"
+    "             any register set); may be given more than once. While
+"
+    "             horizontal interrupts come mid-frame it says that what they
+"
+    "             change is not drawn. Output files are replaced whole when new
+"
+    "             or ordinary files, else written in place (a device, FIFO,
+"
+    "             link); two outputs on one file, or an output on an input, are
+"
+    "             refused
+"
     "  --encode   builds the set from NAME=VALUE requests: plane_a, plane_b, window,\n"
     "             sprites, hscroll (addresses), width=32|40, height=28|30,\n"
     "             planes=WxH, hscroll_mode=full|cell|line, vscroll_mode=full|2-cell,\n"
@@ -384,6 +393,12 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     const std::vector<VDPSetup::Report> findings = setup.Findings(origin, &notJudged);
     const int unjudged = static_cast<int>(notJudged.size());
     const std::string notSet = NotSetLine(*input);
+    // A picture that cannot be drawn is found before any file is written.
+    if (!CheckRenders(setup, options, error))
+    {
+        err << "vdpdecode: " << error << '\n';
+        return DECODE_FAILED;
+    }
     if (!options.dumpKind.empty() && !DumpMemory(*memory, options.dumpKind, options.dumpFile, error))
     {
         err << "vdpdecode: " << error << '\n';

@@ -1,6 +1,7 @@
 #include "MemoryReport.h"
 
 #include "NumberText.h"
+#include "OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -319,15 +320,14 @@ bool DumpMemory(const VDPMemory& memory, const std::string& kind, const std::str
         words(memory.cram);
     if (kind == "vsram")
         words(memory.vsram);
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (stream)
-        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (stream)
-        stream.close();
-    if (!stream)
-    {
-        error = "cannot write '" + file + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteOutputFile(
+        file,
+        [&bytes](std::FILE* stream, std::string& why)
+        {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size())
+                return true;
+            why = std::strerror(errno);
+            return false;
+        },
+        error);
 }

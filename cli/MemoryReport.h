@@ -26,6 +26,7 @@ nlohmann::ordered_json ScrollJson(const ScrollReport& report);
 bool ShowsColour(const std::ostream& out);
 
 // Writes "vram", "cram" or "vsram" to `file` in the hardware's byte order (video memory as the VDP
-// addresses it, the word memories high byte first); on failure returns false with the reason.
+// addresses it, the word memories high byte first), as WriteOutputFile writes an output; on failure
+// returns false with the reason.
 bool DumpMemory(const VDPMemory& memory, const std::string& kind, const std::string& file,
                 std::string& error);

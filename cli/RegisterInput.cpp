@@ -26,6 +26,7 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
 {
     std::ifstream opened;
     std::istream* stream = &in;
+    errno = 0;
     if (file != "-")
     {
         opened.open(file, std::ios::binary);
@@ -44,6 +45,12 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
     char chunk[CHUNK];
     while (data.size() <= static_cast<size_t>(FILE_LIMIT) && stream->read(chunk, sizeof chunk).gcount() > 0)
         data.append(chunk, static_cast<size_t>(stream->gcount()));
+    // A read that fails (a directory, an I/O error) is said so, not taken for an empty file.
+    if (stream->bad())
+    {
+        error = "cannot read '" + Shown(FileName(file)) + "': " + std::strerror(errno);
+        return false;
+    }
     if (data.size() > static_cast<size_t>(FILE_LIMIT))
     {
         error = "'" + Shown(FileName(file)) +

@@ -1,3 +1,4 @@
+// --render: each picture asked for, drawn and written to its PNG file.
 #include "RenderOutput.h"
 
 #include "FrameRenderer.h"
@@ -22,17 +23,27 @@ std::string CannotDraw(const VDPSetup& setup, const std::string& what)
 }
 } // namespace
 
-bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const CommandOptions& options,
-                  std::ostream& notes, std::string& error)
+bool CheckRenders(const VDPSetup& setup, const CommandOptions& options, std::string& error)
 {
-    const bool paletteSelect = (setup.Registers()[0x00] & 0x04) != 0;
-    bool displayNoted = false;
-    bool interruptNoted = false;
     for (const CommandOptions::Render& render : options.renders)
     {
         error = CannotDraw(setup, render.what);
         if (!error.empty())
             return false;
+    }
+    return true;
+}
+
+bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const CommandOptions& options,
+                  std::ostream& notes, std::string& error)
+{
+    if (!CheckRenders(setup, options, error))
+        return false;
+    const bool paletteSelect = (setup.Registers()[0x00] & 0x04) != 0;
+    bool displayNoted = false;
+    bool interruptNoted = false;
+    for (const CommandOptions::Render& render : options.renders)
+    {
         RgbaImage image;
         if (render.what == "layout")
         {

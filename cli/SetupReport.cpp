@@ -578,6 +578,7 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
     json inputs = json::array();
     json writes = json::array();
     json notes = json::array();
+    size_t writesLeftOut = 0;
     bool anySource = false;
     for (const InputRecord& record : input.inputs)
     {
@@ -590,11 +591,19 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
             continue;
         anySource = true;
         for (const RegisterWrite& write : record.source.writes)
+        {
+            // Past the limit the writes are counted, not listed: a repeat can make millions.
+            if (writes.size() >= JSON_WRITE_LIMIT)
+            {
+                ++writesLeftOut;
+                continue;
+            }
             writes.push_back({{"file", record.file},
                               {"line", write.line},
                               {"word", write.word},
                               {"register", write.word >> 8 & 0x1F},
                               {"value", write.word & 0xFF}});
+        }
         for (const SourceNote& note : record.source.notes)
             notes.push_back({{"file", record.file},
                              {"line", note.line == 0 ? json() : json(note.line)},
@@ -614,6 +623,8 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
     if (anySource)
     {
         document["source"] = writes;
+        if (writesLeftOut)
+            document["source_writes_left_out"] = writesLeftOut;
         document["source_notes"] = notes;
     }
 

@@ -1,14 +1,13 @@
+// PNG files of pictures, written and read with libpng's simplified API.
 #include "PngFile.h"
+
+#include "OutputFile.h"
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +17,7 @@ namespace
 // is written colour-mapped: a byte a pixel to filter and compress instead of four, which is most of
 // what writing a picture costs. Returns false, leaving the picture to be written as RGBA, when it holds
 // more than a PNG colour map's 256 colours.
-bool MapColours(const RgbaImage& image, std::vector<std::uint8_t>& indices,
-                std::vector<std::uint8_t>& colourMap)
+bool MapColours(const RgbaImage& image, std::vector<std::uint8_t>& indices, std::vector<std::uint8_t>& colourMap)
 {
     constexpr std::size_t MAP_SIZE = 256;
     std::unordered_map<std::uint32_t, std::uint8_t> mapped;
@@ -55,70 +53,42 @@ bool MapColours(const RgbaImage& image, std::vector<std::uint8_t>& indices,
     }
     return true;
 }
-
-// A name beside the target that no other writer is using: its directory, so that the rename stays on
-// one file system.
-std::string TemporaryName(const std::string& path)
-{
-    std::random_device random;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned int>(random()));
-    return path + suffix;
-}
 } // namespace
 
 bool WritePng(const RgbaImage& image, const std::string& path, std::string& error)
 {
-    const std::string temporary = TemporaryName(path);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-    {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    std::vector<std::uint8_t> indices;
-    std::vector<std::uint8_t> colourMap;
-    bool written = false;
-    if (MapColours(image, indices, colourMap))
-    {
-        png.format = PNG_FORMAT_RGBA_COLORMAP;
-        png.colormap_entries = static_cast<png_uint_32>(colourMap.size() / 4);
-        // Unfiltered, as colour-mapped pictures compress best; a quick deflate level.
-        png.flags = PNG_IMAGE_FLAG_FAST;
-        written = png_image_write_to_stdio(&png, file, 0, indices.data(), 0, colourMap.data()) != 0;
-    }
-    else
-    {
-        png.format = PNG_FORMAT_RGBA;
-        written = png_image_write_to_stdio(&png, file, 0, image.rgba.data(), 0, nullptr) != 0;
-    }
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        error = "cannot write '" + path + "': " + (written ? std::strerror(errno) : png.message);
-        png_image_free(&png);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-#ifdef _WIN32
-    // Windows does not rename over an existing file.
-    if (code && std::filesystem::remove(path, code))
-        std::filesystem::rename(temporary, path, code);
-#endif
-    if (code)
-    {
-        error = "cannot write '" + path + "': " + code.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteOutputFile(
+        path,
+        [&image](std::FILE* file, std::string& why)
+        {
+            png_image png;
+            std::memset(&png, 0, sizeof png);
+            png.version = PNG_IMAGE_VERSION;
+            png.width = static_cast<png_uint_32>(image.width);
+            png.height = static_cast<png_uint_32>(image.height);
+            std::vector<std::uint8_t> indices;
+            std::vector<std::uint8_t> colourMap;
+            bool written = false;
+            if (MapColours(image, indices, colourMap))
+            {
+                png.format = PNG_FORMAT_RGBA_COLORMAP;
+                png.colormap_entries = static_cast<png_uint_32>(colourMap.size() / 4);
+                // Unfiltered, as colour-mapped pictures compress best; a quick deflate level.
+                png.flags = PNG_IMAGE_FLAG_FAST;
+                written = png_image_write_to_stdio(&png, file, 0, indices.data(), 0, colourMap.data()) != 0;
+            }
+            else
+            {
+                png.format = PNG_FORMAT_RGBA;
+                written = png_image_write_to_stdio(&png, file, 0, image.rgba.data(), 0, nullptr) != 0;
+            }
+            if (written)
+                return true;
+            why = png.message;
+            png_image_free(&png);
+            return false;
+        },
+        error);
 }
 
 bool ReadPng(const std::string& path, RgbaImage& image, std::string& error)

@@ -1,5 +1,7 @@
-// Writes an RGBA picture as a PNG file with libpng, through a temporary file beside it that is renamed
-// into place only once complete: a failed write leaves no half-written file and an older file intact.
+// Writes an RGBA picture as a PNG file with libpng, as WriteOutputFile writes any output: a new or
+// ordinary file through a temporary file beside it, renamed into place only once complete (a failed
+// write leaves no half-written file and an older file intact); a device, a FIFO, a symbolic link or a
+// hard-linked file in place.
 #pragma once
 
 #include "Picture.h"

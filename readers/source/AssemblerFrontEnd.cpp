@@ -139,6 +139,12 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
         Frame& frame = m_frames.back();
         if (frame.next == frame.lines.size() && frame.repeatsLeft > 0)
         {
+            if (m_conditions.size() > frame.conditions)
+            {
+                Fail(frame.line, frame.name,
+                     "a conditional block (if) left open at the end of the repeated body");
+                return false;
+            }
             --frame.repeatsLeft;
             frame.next = 0;
         }
@@ -148,8 +154,14 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
             number = frame.line;
             return true;
         }
+        // The assemblers refuse an if that a macro's or a repeat's body leaves open.
         if (m_conditions.size() > frame.conditions)
-            m_conditions.resize(frame.conditions); // an if left open in a macro ends with it
+        {
+            Fail(frame.line, frame.name,
+                 std::string("a conditional block (if) left open at the end of ") +
+                     (frame.isMacro ? "the macro" : "the repeated body"));
+            return false;
+        }
         m_frames.pop_back();
     }
     if (m_position >= m_text.size())
@@ -195,7 +207,7 @@ bool AssemblerFrontEnd::Run(Handler& handler, Decisions& decisions, ReadError& e
     m_error = &error;
     std::string_view line;
     int number = 0;
-    while (!m_failed && !handler.Failed() && NextLine(line, number))
+    while (!m_failed && !handler.Failed() && !m_ended && NextLine(line, number))
         ReadLine(line, number);
     if (handler.Failed())
         return false;
@@ -246,6 +258,7 @@ void AssemblerFrontEnd::ReadLine(std::string_view line, int number)
                 frame.lines = std::move(body);
                 frame.repeatsLeft = m_repeatCount - 1;
                 frame.line = m_captureLine;
+                frame.name = "rept";
                 frame.conditions = m_conditions.size();
                 m_frames.push_back(std::move(frame));
                 return;
@@ -263,7 +276,11 @@ void AssemblerFrontEnd::ReadLine(std::string_view line, int number)
         ReadStatement(code, number);
         if (m_capture != Capture::None)
             return; // the rest of a line that opens a macro is not read as code
+        if (m_exited || m_ended)
+            break;
     }
+    // After mexit the frames it emptied are dropped by NextLine, once this line is done with them.
+    m_exited = false;
 }
 
 void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
@@ -294,6 +311,9 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
             const ExpressionValue count = m_handler->Evaluate(statement.operands);
             if (count.kind == ExpressionValue::Error)
                 return Fail(number, std::string(statement.operands), count.message);
+            if (count.kind == ExpressionValue::Number && count.value < 0)
+                return Fail(number, std::string(statement.operands),
+                            "a negative repeat count (" + std::to_string(count.value) + ")");
             repeats = count.kind == ExpressionValue::Number ? count.value : UNKNOWN_COUNT;
             m_decisions->counts.push_back(repeats);
         }
@@ -303,8 +323,7 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
         m_repeatCount = repeats;
         return;
     }
-    if (!m_frames.empty() && !statement.op.empty() &&
-        (statement.op.front() == 'm' || statement.op.front() == '.') &&
+    if (!statement.op.empty() && (statement.op.front() == 'm' || statement.op.front() == '.') &&
         (statement.op == "mexit" || statement.op == ".exitm"))
     {
         for (size_t i = m_frames.size(); i-- > 0;)
@@ -312,11 +331,23 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
             {
                 if (m_conditions.size() > m_frames[i].conditions)
                     m_conditions.resize(m_frames[i].conditions);
-                m_frames.resize(i);
-                break;
+                // The line being read may be one of these frames' lines: they are emptied of what is
+                // left to read, and NextLine drops them once the line is done.
+                for (size_t j = i; j < m_frames.size(); ++j)
+                {
+                    m_frames[j].next = m_frames[j].lines.size();
+                    m_frames[j].repeatsLeft = 0;
+                }
+                m_exited = true;
+                return;
             }
-        return;
+        return Fail(number, std::string(statement.opText), statement.op + " outside a macro");
     }
+    if (!statement.op.empty() && (statement.op.front() == 'e' || statement.op.front() == '.') &&
+        (IsMacroEnd(statement.op) || IsRepeatEnd(statement.op)))
+        return Fail(number, std::string(statement.opText),
+                    "an " + std::string(statement.opText) + " without its " +
+                        (statement.op == "endr" || statement.op == ".endr" ? "rept" : "macro or rept"));
     if (!statement.op.empty())
     {
         const auto macro = m_macros.find(statement.op);
@@ -327,7 +358,44 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
             return Expand(macro->second, statement, number);
         }
     }
+    const std::string bare =
+        statement.op.size() > 1 && statement.op.front() == '.' ? statement.op.substr(1) : statement.op;
+    // The assembler stops at an error the source raises where it is assembled.
+    if (bare == "fail" || bare == "error" || bare == "err" || bare == "fatal")
+        return Fail(number, std::string(statement.opText),
+                    "the source stops here with its own error" +
+                        (statement.operands.empty() ? std::string() : ": " + Quoted(statement.operands)));
+    if (bare == "include" || bare == "incbin" || bare == "binclude")
+        m_handler->Note(number, "`" + std::string(statement.opText) + " " + Quoted(statement.operands) +
+                                    "` is not followed: only this file is read");
+    if (bare == "end")
+    {
+        m_handler->Take(statement, number);
+        return End(number);
+    }
     m_handler->Take(statement, number);
+}
+
+void AssemblerFrontEnd::End(int number)
+{
+    // Nothing after `end` is assembled; code left there is said, as it may be what was meant to count.
+    m_ended = true;
+    bool inComment = m_inComment;
+    std::vector<std::string_view> statements;
+    int line = m_lineNumber;
+    bool code = false;
+    ForEachLineWhile(m_text.substr(m_position),
+                     [&](std::string_view text, int)
+                     {
+                         ++line;
+                         SplitCode(text, m_dialect, inComment, statements);
+                         for (const std::string_view statement : statements)
+                             code = code || !ParseAsmStatement(statement).op.empty();
+                         return !code;
+                     });
+    if (code)
+        m_handler->Note(number, "the code after `end` (from line " + std::to_string(line) +
+                                    ") is not read, as the assembler reads nothing after end");
 }
 
 bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
@@ -364,10 +432,17 @@ bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
         return true;
     }
     Condition& condition = m_conditions.back();
+    if (!closes && condition.sawElse)
+    {
+        Fail(number, std::string(statement.opText),
+             isElse ? "a second else in one conditional block" : "an " + bare + " after the else of its if");
+        return true;
+    }
     if (closes)
         m_conditions.pop_back();
     else if (isElse)
     {
+        condition.sawElse = true;
         condition.active = condition.parentActive && !condition.taken;
         condition.taken = true;
     }
@@ -500,6 +575,7 @@ void AssemblerFrontEnd::StartMacro(const AsmStatement& statement, int number)
             name.erase(0, 1);
         if (!name.empty())
         {
+            macro.parameterIndex.emplace(name, macro.parameters.size()); // the first of a name twice
             macro.parameters.push_back(name);
             macro.defaults.push_back(fallback);
         }
@@ -536,14 +612,20 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
         if (line.find('\\') != std::string::npos)
             bareNames = false;
 
+    // A line is counted as it is built: an argument standing many times in a line could make it
+    // larger than the whole budget.
+    std::string out;
+    auto withinLimit = [this, &out]() { return m_expandedBytes + out.size() <= EXPANDED_BYTE_LIMIT; };
+
     Frame frame;
     frame.line = number;
     frame.conditions = m_conditions.size();
     frame.isMacro = true;
+    frame.name = macro.name;
     frame.lines.reserve(macro.body.size());
     for (const std::string& line : macro.body)
     {
-        std::string out;
+        out.clear();
         out.reserve(line.size());
         for (size_t i = 0; i < line.size();)
         {
@@ -567,6 +649,8 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
                 {
                     out += argument(static_cast<size_t>(next - '1'));
                     i += 2;
+                    if (!withinLimit())
+                        return Fail(number, std::string(call.opText), ExpansionLimit());
                     continue;
                 }
                 if (next == '(' && i + 2 < line.size() && line[i + 2] == ')')
@@ -579,16 +663,15 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
                 while (end < line.size() && IsNameChar(line[end]))
                     ++end;
                 const std::string_view word = std::string_view(line).substr(i + 1, end - i - 1);
-                bool found = false;
-                for (size_t p = 0; p < macro.parameters.size() && !found; ++p)
-                    if (word == macro.parameters[p])
-                    {
-                        out += argument(p);
-                        i = end;
-                        found = true;
-                    }
-                if (found)
+                if (const auto parameter = macro.parameterIndex.find(word);
+                    parameter != macro.parameterIndex.end())
+                {
+                    out += argument(parameter->second);
+                    i = end;
+                    if (!withinLimit())
+                        return Fail(number, std::string(call.opText), ExpansionLimit());
                     continue;
+                }
                 if (ToLower(word) == "narg")
                 {
                     out += count;
@@ -608,11 +691,14 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
                     out += count;
                     found = true;
                 }
-                for (size_t p = 0; bareNames && !found && p < macro.parameters.size(); ++p)
-                    if (word == macro.parameters[p])
+                if (bareNames && !found)
+                    if (const auto parameter = macro.parameterIndex.find(word);
+                        parameter != macro.parameterIndex.end())
                     {
-                        out += argument(p);
+                        out += argument(parameter->second);
                         found = true;
+                        if (!withinLimit())
+                            return Fail(number, std::string(call.opText), ExpansionLimit());
                     }
                 if (!found)
                     out.append(word);
@@ -625,7 +711,7 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
         m_expandedBytes += out.size() + 1;
         if (m_expandedBytes > EXPANDED_BYTE_LIMIT)
             return Fail(number, std::string(call.opText), ExpansionLimit());
-        frame.lines.push_back(std::move(out));
+        frame.lines.push_back(out);
     }
     m_frames.push_back(std::move(frame));
 }

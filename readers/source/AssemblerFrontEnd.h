@@ -57,6 +57,7 @@ private:
     {
         std::string name;
         std::vector<std::string> parameters; // named ones; \1-\9 are always there
+        std::map<std::string, size_t, std::less<>> parameterIndex; // each named parameter's place
         std::vector<std::string> defaults;
         std::vector<std::string> body;
         bool bareNames = false; // AS substitutes named parameters without a backslash
@@ -69,6 +70,7 @@ private:
         int line = 0;          // the line of the file that called it
         size_t conditions = 0; // the depth of conditional assembly when it started
         bool isMacro = false;
+        std::string name;             // the macro's name, for a message; "rept" for a repeat
         std::int64_t repeatsLeft = 0; // a repeat reads its body again this many times
     };
 
@@ -77,6 +79,7 @@ private:
         bool parentActive;
         bool taken;  // a branch of this if was taken already
         bool active; // the branch being read is taken
+        bool sawElse = false;
     };
 
     enum class Capture
@@ -95,6 +98,7 @@ private:
     void StartMacro(const AsmStatement& statement, int number);
     void Expand(const Macro& macro, const AsmStatement& call, int number);
     void Fail(int line, std::string token, std::string message);
+    void End(int number);
     static std::string ExpansionLimit();
     bool Active() const { return m_conditions.empty() || m_conditions.back().active; }
 
@@ -124,10 +128,16 @@ private:
     int m_captureLine = 0;
     std::int64_t m_repeatCount = 0;
     std::vector<std::string_view> m_statements;
+    // A macro left by mexit: the rest of its line is not read (its statements are views into the frames
+    // mexit empties, which stay until the line is done).
+    bool m_exited = false;
+    bool m_ended = false; // `end`: the assembler reads nothing after it
 };
 
 // The limits that keep a hostile input from running away: nested macro calls, and the lines and
-// bytes produced by expanding macros and repeats in all.
+// bytes produced by expanding macros and repeats in all. A whole game's disassembly expands to a few
+// hundred thousand lines; the bytes match the largest input read, and both keep a run that reaches
+// them under a second, each line being read twice.
 constexpr int MACRO_DEPTH_LIMIT = 256;
-constexpr std::uint64_t EXPANDED_LINE_LIMIT = 4'000'000;
-constexpr std::uint64_t EXPANDED_BYTE_LIMIT = 64 * 1024 * 1024;
+constexpr std::uint64_t EXPANDED_LINE_LIMIT = 1'000'000;
+constexpr std::uint64_t EXPANDED_BYTE_LIMIT = 16 * 1024 * 1024;

@@ -139,7 +139,10 @@ public:
         {
             if (op == "move" && inRange)
                 ReadMove(statement, line);
-            m_cpu.Follow(statement, [this](std::string_view operand) { return KnownValue(operand); });
+            const std::string refused =
+                m_cpu.Follow(statement, [this](std::string_view operand) { return KnownValue(operand); });
+            if (!refused.empty())
+                Fail(line, std::string(statement.operands), refused);
             return;
         }
         if (IsKnownDirective(op))

@@ -8,6 +8,10 @@
 
 namespace
 {
+// Each expansion also counts as this many bytes: the work of an expansion is not only its text, and a
+// chain of tiny bodies must not take millions of them to reach the budget.
+constexpr size_t EXPANSION_OVERHEAD = 32;
+
 bool IsNameStart(char c)
 {
     return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
@@ -85,22 +89,49 @@ std::string_view Word(std::string_view text, size_t& pos)
     return text.substr(start, pos - start);
 }
 
-// The arguments of a call whose '(' is at `open`: split at the top-level commas; `close` receives the
-// position of the ')'. False if the call does not close.
-bool CallArguments(std::string_view text, size_t open, std::vector<std::string_view>& arguments,
-                   size_t& close)
+// For each '(' of `text` the position of the ')' that closes it, or npos when none does; found in one
+// pass, so that a text of calls that never close is not scanned again from each of them. Quotes are
+// skipped as CallArguments skips them: after one that does not close, nothing closes.
+std::vector<size_t> MatchParentheses(std::string_view text)
 {
-    arguments.clear();
-    int depth = 0;
-    size_t start = open + 1;
-    for (size_t i = open; i < text.size(); ++i)
+    std::vector<size_t> match(text.size(), std::string_view::npos);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
         if (c == '"' || c == '\'')
         {
             const size_t end = text.find(c, i + 1);
             if (end == std::string_view::npos)
-                return false;
+                break;
+            i = end;
+            continue;
+        }
+        if (c == '(')
+            open.push_back(i);
+        else if (c == ')' && !open.empty())
+        {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
+// The arguments of a call whose '(' is at `open` and ')' at `close`: split at the top-level commas.
+void CallArguments(std::string_view text, size_t open, size_t close, std::vector<std::string_view>& arguments)
+{
+    arguments.clear();
+    int depth = 0;
+    size_t start = open + 1;
+    for (size_t i = open; i <= close; ++i)
+    {
+        const char c = text[i];
+        if (c == '"' || c == '\'')
+        {
+            const size_t end = text.find(c, i + 1);
+            if (end == std::string_view::npos)
+                break; // (MatchParentheses closes no call across a quote left open)
             i = end;
             continue;
         }
@@ -109,8 +140,7 @@ bool CallArguments(std::string_view text, size_t open, std::vector<std::string_v
         else if (c == ')' && --depth == 0)
         {
             arguments.push_back(Trim(text.substr(start, i - start)));
-            close = i;
-            return true;
+            return;
         }
         else if (c == ',' && depth == 1)
         {
@@ -118,7 +148,6 @@ bool CallArguments(std::string_view text, size_t open, std::vector<std::string_v
             start = i + 1;
         }
     }
-    return false;
 }
 } // namespace
 
@@ -132,11 +161,14 @@ const CPreprocessor::Macro* CPreprocessor::Find(const std::string& name) const
     return found == m_macros.end() ? nullptr : &found->second;
 }
 
-bool CPreprocessor::Run(const std::function<void(std::string_view code, int line)>& take, ReadError& error)
+bool CPreprocessor::Run(const std::function<void(std::string_view code, int line)>& take, ReadError& error,
+                        const std::function<void(int line, std::string text)>& note)
 {
+    m_note = note;
     bool inComment = false;
     std::string logical; // a line with its continuations
     int logicalLine = 0;
+    int commentLine = 0; // where the comment open at the end started
     bool failed = false;
     ForEachLine(m_text,
                 [&](std::string_view line, int number)
@@ -149,12 +181,16 @@ bool CPreprocessor::Run(const std::function<void(std::string_view code, int line
                     logical.append(continues ? line.substr(0, line.size() - 1) : line);
                     if (continues)
                         return;
+                    const bool wasInComment = inComment;
                     const std::string code = StripComments(logical, inComment);
+                    if (inComment && !wasInComment)
+                        commentLine = logicalLine;
+                    const std::string written = std::move(logical);
                     logical.clear();
                     const std::string_view trimmed = Trim(code);
                     if (!trimmed.empty() && trimmed.front() == '#')
                     {
-                        if (!Directive(trimmed.substr(1), logicalLine, error))
+                        if (!Directive(trimmed.substr(1), Trim(written), logicalLine, error))
                             failed = true;
                         return;
                     }
@@ -163,6 +199,11 @@ bool CPreprocessor::Run(const std::function<void(std::string_view code, int line
                 });
     if (failed)
         return false;
+    if (inComment)
+    {
+        error = {commentLine, "/*", "a comment without its */"};
+        return false;
+    }
     if (!m_conditions.empty())
     {
         error = {0, "", "an #if without its #endif"};
@@ -171,7 +212,7 @@ bool CPreprocessor::Run(const std::function<void(std::string_view code, int line
     return true;
 }
 
-bool CPreprocessor::Directive(std::string_view code, int line, ReadError& error)
+bool CPreprocessor::Directive(std::string_view code, std::string_view written, int line, ReadError& error)
 {
     size_t pos = 0;
     const std::string name(Word(code, pos));
@@ -226,10 +267,14 @@ bool CPreprocessor::Directive(std::string_view code, int line, ReadError& error)
         if (m_conditions.empty())
             return fail("#" + name, "an #" + name + " without its #if");
         Condition& condition = m_conditions.back();
+        if (name != "endif" && condition.sawElse)
+            return fail("#" + name,
+                        name == "else" ? "a second #else in one #if" : "an #elif after the #else of its #if");
         if (name == "endif")
             m_conditions.pop_back();
         else if (name == "else")
         {
+            condition.sawElse = true;
             condition.active = condition.parentActive && !condition.taken;
             condition.taken = true;
         }
@@ -255,8 +300,20 @@ bool CPreprocessor::Directive(std::string_view code, int line, ReadError& error)
         m_symbols.Undefine(word);
         return true;
     }
+    // The compiler stops at an #error in a branch taken: so does the reader.
+    if (name == "error")
+        return fail("#error",
+                    "the source stops here with its own #error" +
+                        (rest.empty() ? std::string()
+                                      : ": " + Quoted(Trim(written.substr(written.find("error") + 5)))));
+    if (name == "include")
+    {
+        if (m_note)
+            m_note(line, "`" + Quoted(written) + "` is not followed: only this file is read");
+        return true;
+    }
     if (name != "define")
-        return true; // #include, #pragma, #error in a branch taken: nothing to read
+        return true; // #pragma, #line, #warning: nothing to read
     size_t at = 0;
     const std::string macroName(Word(rest, at));
     if (macroName.empty())
@@ -275,7 +332,10 @@ bool CPreprocessor::Directive(std::string_view code, int line, ReadError& error)
                 continue;
             }
             if (!parameter.empty())
+            {
+                macro.parameterIndex.emplace(std::string(parameter), macro.parameters.size());
                 macro.parameters.emplace_back(parameter);
+            }
         }
         macro.functionLike = true;
         macro.body = std::string(Trim(rest.substr(close + 1)));
@@ -287,7 +347,10 @@ bool CPreprocessor::Directive(std::string_view code, int line, ReadError& error)
         // The body as a constant, with the function-like macros known now expanded in it.
         std::string body;
         std::string expandError;
-        if (!Expand(macro.body, false, body, expandError))
+        m_budget = &m_definitionsExpanded;
+        const bool expanded = Expand(macro.body, false, body, expandError);
+        m_budget = &m_expanded;
+        if (!expanded)
             body = macro.body;
         if (!body.empty())
         {
@@ -306,12 +369,22 @@ bool CPreprocessor::Directive(std::string_view code, int line, ReadError& error)
 bool CPreprocessor::Expand(std::string_view text, bool objects, std::string& out, std::string& error) const
 {
     out.clear();
-    std::vector<std::string> expanding;
+    std::vector<const Macro*> expanding;
     return ExpandInto(text, objects, 0, out, error, expanding);
 }
 
+bool CPreprocessor::Spend(size_t bytes, std::string& error) const
+{
+    *m_budget += bytes;
+    if (*m_budget <= (m_budget == &m_definitionsExpanded ? C_DEFINITION_EXPANSION_LIMIT : C_EXPANSION_LIMIT))
+        return true;
+    error = "macros expand to more than " + std::to_string(C_EXPANSION_LIMIT / (1024 * 1024)) +
+            " MiB of text: past the reader's limit";
+    return false;
+}
+
 bool CPreprocessor::ExpandInto(std::string_view text, bool objects, int depth, std::string& out,
-                               std::string& error, std::vector<std::string>& expanding) const
+                               std::string& error, std::vector<const Macro*>& expanding) const
 {
     if (depth > C_MACRO_DEPTH_LIMIT)
     {
@@ -320,6 +393,7 @@ bool CPreprocessor::ExpandInto(std::string_view text, bool objects, int depth, s
         return false;
     }
     std::vector<std::string_view> arguments;
+    std::vector<size_t> closes; // MatchParentheses(text), once a call needs it
     for (size_t i = 0; i < text.size();)
     {
         const char c = text[i];
@@ -340,10 +414,11 @@ bool CPreprocessor::ExpandInto(std::string_view text, bool objects, int depth, s
         size_t end = i;
         while (end < text.size() && IsNameChar(text[end]))
             ++end;
-        const std::string name(text.substr(i, end - i));
+        const std::string_view name = text.substr(i, end - i);
         const auto found = m_macros.find(name);
         // A macro is not expanded inside its own expansion, as the preprocessor does.
-        const bool recursive = std::find(expanding.begin(), expanding.end(), name) != expanding.end();
+        const bool recursive = found != m_macros.end() && std::find(expanding.begin(), expanding.end(),
+                                                                    &found->second) != expanding.end();
         if (found == m_macros.end() || recursive || (!found->second.functionLike && !objects))
         {
             out.append(name);
@@ -353,7 +428,9 @@ bool CPreprocessor::ExpandInto(std::string_view text, bool objects, int depth, s
         const Macro& macro = found->second;
         if (!macro.functionLike)
         {
-            expanding.push_back(name);
+            if (!Spend(macro.body.size() + EXPANSION_OVERHEAD, error))
+                return false;
+            expanding.push_back(&macro);
             const bool ok = ExpandInto(macro.body, objects, depth + 1, out, error, expanding);
             expanding.pop_back();
             if (!ok)
@@ -364,17 +441,22 @@ bool CPreprocessor::ExpandInto(std::string_view text, bool objects, int depth, s
         size_t open = end;
         while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open])))
             ++open;
-        size_t close = 0;
-        if (open >= text.size() || text[open] != '(' || !CallArguments(text, open, arguments, close))
+        if (open < text.size() && text[open] == '(' && closes.empty())
+            closes = MatchParentheses(text);
+        if (open >= text.size() || text[open] != '(' || closes[open] == std::string_view::npos)
         {
             out.append(name); // a function-like macro's name without a call is just the name
             i = end;
             continue;
         }
+        const size_t close = closes[open];
+        CallArguments(text, open, close, arguments);
         if (arguments.size() == 1 && arguments[0].empty() && macro.parameters.empty())
             arguments.clear();
         // The body with each parameter replaced by its argument, expanded first, as C does.
         std::string body;
+        std::vector<std::string> expandedArguments(macro.parameters.size());
+        std::vector<bool> argumentExpanded(macro.parameters.size(), false);
         for (size_t b = 0; b < macro.body.size();)
         {
             const char bc = macro.body[b];
@@ -398,36 +480,41 @@ bool CPreprocessor::ExpandInto(std::string_view text, bool objects, int depth, s
                 ++wordEnd;
             const std::string_view word = std::string_view(macro.body).substr(b, wordEnd - b);
             bool replaced = false;
-            for (size_t p = 0; p < macro.parameters.size() && !replaced; ++p)
-                if (word == macro.parameters[p])
+            if (const auto parameter = macro.parameterIndex.find(word);
+                parameter != macro.parameterIndex.end())
+            {
+                const size_t p = parameter->second;
+                if (p < arguments.size())
                 {
-                    if (p < arguments.size())
-                    {
-                        std::string argument;
-                        if (!ExpandInto(arguments[p], objects, depth + 1, argument, error, expanding))
-                            return false;
-                        body += argument;
-                    }
-                    replaced = true;
+                    // Each argument is expanded once, however often its parameter stands in the body.
+                    if (!argumentExpanded[p] &&
+                        !ExpandInto(arguments[p], objects, depth + 1, expandedArguments[p], error, expanding))
+                        return false;
+                    argumentExpanded[p] = true;
+                    if (!Spend(expandedArguments[p].size(), error))
+                        return false;
+                    body += expandedArguments[p];
                 }
+                replaced = true;
+            }
             if (!replaced && word == "__VA_ARGS__" && macro.variadic)
             {
                 for (size_t a = macro.parameters.size(); a < arguments.size(); ++a)
+                {
+                    if (!Spend(arguments[a].size() + 2, error))
+                        return false;
                     body += (a > macro.parameters.size() ? ", " : "") + std::string(arguments[a]);
+                }
                 replaced = true;
             }
             if (!replaced)
                 body.append(word);
             b = wordEnd;
         }
-        m_expanded += body.size();
-        if (m_expanded > C_EXPANSION_LIMIT)
-        {
-            error = "macros expand to more than " + std::to_string(C_EXPANSION_LIMIT / (1024 * 1024)) +
-                    " MiB of text: past the reader's limit";
+        // The body's own text (the arguments in it are counted as they went in).
+        if (!Spend(macro.body.size() + EXPANSION_OVERHEAD, error))
             return false;
-        }
-        expanding.push_back(name);
+        expanding.push_back(&macro);
         const bool ok = ExpandInto(body, objects, depth + 1, out, error, expanding);
         expanding.pop_back();
         if (!ok)

@@ -172,7 +172,8 @@ public:
     {
         ReadError error;
         const bool ok =
-            m_preprocessor.Run([this](std::string_view code, int line) { Feed(code, line); }, error);
+            m_preprocessor.Run([this](std::string_view code, int line) { Feed(code, line); }, error,
+                               [this](int line, std::string text) { m_notes.Add(line, std::move(text)); });
         if (m_failed)
             return {std::nullopt, m_error};
         if (!ok)
@@ -325,8 +326,9 @@ private:
             {
                 ++m_lone;
                 std::string body;
-                if (m_preprocessor.Expand(statement, true, body, error))
-                    Statement(body, line);
+                if (!m_preprocessor.Expand(statement, true, body, error))
+                    return Fail(line, Quoted(statement), error);
+                Statement(body, line);
                 --m_lone;
                 return;
             }

@@ -74,20 +74,23 @@ void DataRegisters::Clobber(std::string_view operand)
     }
 }
 
-void DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evaluate)
+std::string DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evaluate)
 {
     const std::string& op = statement.op;
     // Branches, compares and tests change no data register a move or a store could read.
     const bool branch = op.size() == 3 && op.front() == 'b' && op != "bsr"; // bra, bne, ...; not bset
     if (branch || op == "cmp" || op == "cmpi" || op == "tst" || op == "btst" || op == "lea")
-        return;
+        return {};
     if ((op.front() == 'j' || op.front() == 'b' || op.front() == 't' || op.front() == 'c' ||
          op.front() == 'r') &&
         IsOneOf(op, {"jsr", "bsr", "trap", "call", "rst"}))
-        return Forget(); // the code called may change any register
+    {
+        Forget(); // the code called may change any register
+        return {};
+    }
     const std::vector<std::string_view> parts = SplitOperands(statement.operands);
     if (parts.empty() || parts[0].empty())
-        return;
+        return {};
     const std::string_view destination = parts.back();
     const int reg = DataRegister(destination);
     const int bytes = SizeBytes(statement.size, op == "moveq" ? 4 : 2);
@@ -100,34 +103,43 @@ void DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evalu
         {
             std::swap(m_value[static_cast<size_t>(a)], m_value[static_cast<size_t>(reg)]);
             std::swap(m_known[static_cast<size_t>(a)], m_known[static_cast<size_t>(reg)]);
-            return;
+            return {};
         }
         Clobber(parts[0]);
         Clobber(destination);
-        return;
+        return {};
     }
     if (op.size() > 2 && op.compare(0, 2, "db") == 0)
-        return Clobber(parts[0]); // the loop counter
+    {
+        Clobber(parts[0]); // the loop counter
+        return {};
+    }
     if (reg < 0)
     {
         if (op == "movem")
             Clobber(destination);
-        return;
+        return {};
     }
     const auto r = static_cast<size_t>(reg);
 
     // The source of a two-operand instruction: an immediate or a data register, when known.
     std::optional<std::uint32_t> source;
+    std::optional<std::int64_t> immediate; // the immediate as written, for the instruction's range
+    bool countInRegister = false;
     if (parts.size() == 2)
     {
         const std::string_view from = Trim(parts[0]);
         if (!from.empty() && from.front() == '#')
         {
-            if (const std::optional<std::int64_t> value = evaluate(from.substr(1)))
-                source = static_cast<std::uint32_t>(static_cast<std::uint64_t>(*value) & 0xFFFFFFFFu);
+            immediate = evaluate(from.substr(1));
+            if (immediate)
+                source = static_cast<std::uint32_t>(static_cast<std::uint64_t>(*immediate) & 0xFFFFFFFFu);
         }
         else if (const int other = DataRegister(from); other >= 0)
+        {
             source = Value(other, bytes);
+            countInRegister = true;
+        }
     }
     const std::optional<std::uint32_t> current = Value(reg, bytes);
     auto result = [&](std::optional<std::uint32_t> value)
@@ -140,6 +152,9 @@ void DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evalu
 
     if (op == "moveq")
     {
+        // Its data is a signed byte in the instruction word: the assemblers refuse anything else.
+        if (immediate && (*immediate < -128 || *immediate > 127))
+            return "moveq takes -128 to 127; this is " + std::to_string(*immediate);
         if (source && parts.size() == 2)
             Set(reg,
                 static_cast<std::uint32_t>(
@@ -147,44 +162,65 @@ void DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evalu
                 0xFFFFFFFFu);
         else
             m_known[r] = 0;
-        return;
+        return {};
     }
     if (op == "move" && parts.size() == 2)
-        return result(source);
+    {
+        result(source);
+        return {};
+    }
     if (op == "clr")
-        return Set(reg, 0, mask);
+    {
+        Set(reg, 0, mask);
+        return {};
+    }
     if (op == "swap")
     {
         m_value[r] = m_value[r] << 16 | m_value[r] >> 16;
         m_known[r] = m_known[r] << 16 | m_known[r] >> 16;
-        return;
+        return {};
     }
     if (op == "ext")
     {
         const std::optional<std::uint32_t> low = Value(reg, bytes / 2 ? bytes / 2 : 1);
         if (!low)
-            return result(std::nullopt);
+        {
+            result(std::nullopt);
+            return {};
+        }
         const std::uint32_t extended =
             bytes == 2 ? static_cast<std::uint32_t>(
                              static_cast<std::int32_t>(static_cast<std::int8_t>(*low & 0xFFu)))
                        : static_cast<std::uint32_t>(
                              static_cast<std::int32_t>(static_cast<std::int16_t>(*low & 0xFFFFu)));
-        return Set(reg, extended, mask);
+        Set(reg, extended, mask);
+        return {};
     }
     if (op == "not" || op == "neg")
-        return result(current ? std::optional<std::uint32_t>(op == "not" ? ~*current : 0u - *current)
-                              : std::nullopt);
+    {
+        result(current ? std::optional<std::uint32_t>(op == "not" ? ~*current : 0u - *current)
+                       : std::nullopt);
+        return {};
+    }
     const char first = op.front();
     const bool arithmetic = (first == 'a' || first == 's' || first == 'o' || first == 'e') &&
                             IsOneOf(op, {"add", "addi", "addq", "sub", "subi", "subq", "and", "andi", "or",
                                          "ori", "eor", "eori"});
     const bool shift = (first == 'l' || first == 'a') && IsOneOf(op, {"lsl", "lsr", "asl", "asr"});
+    // An immediate shift count is 1 to 8 in the instruction word; a count in a register is taken
+    // modulo 64, so that 32 to 63 shift every bit out and 64 shifts nothing.
+    if (shift && immediate && (*immediate < 1 || *immediate > 8))
+        return "an immediate shift count is 1 to 8; this is " + std::to_string(*immediate);
     if ((arithmetic || shift) && parts.size() <= 2)
     {
-        const std::optional<std::uint32_t> operand =
-            parts.size() == 2 ? source : std::optional<std::uint32_t>(1u);
+        std::optional<std::uint32_t> operand = parts.size() == 2 ? source : std::optional<std::uint32_t>(1u);
+        if (shift && countInRegister && operand)
+            operand = *operand & 63u;
         if (!operand || !current)
-            return result(std::nullopt);
+        {
+            result(std::nullopt);
+            return {};
+        }
         const std::uint32_t a = *current;
         const std::uint32_t b = *operand;
         std::uint32_t value = 0;
@@ -199,7 +235,7 @@ void DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evalu
         else if (op.compare(0, 3, "eor") == 0)
             value = a ^ b;
         else if (b >= 32)
-            value = 0;
+            value = op == "asr" && (a >> (bytes * 8 - 1) & 1u) ? mask : 0; // every bit shifted out
         else if (op == "lsl" || op == "asl")
             value = a << b;
         else if (op == "lsr")
@@ -211,8 +247,10 @@ void DataRegisters::Follow(const AsmStatement& statement, const Evaluator& evalu
             if (sign)
                 value |= ~(mask >> b);
         }
-        return result(value & mask);
+        result(value & mask);
+        return {};
     }
     // Anything else that writes the register: not followed.
     m_known[r] = 0;
+    return {};
 }

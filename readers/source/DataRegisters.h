@@ -22,8 +22,9 @@ public:
     // Everything becomes unknown: a label (a branch may arrive with other values), a call.
     void Forget() { m_known.fill(0); }
 
-    // Follows one instruction (its operation, size and operands).
-    void Follow(const AsmStatement& statement, const Evaluator& evaluate);
+    // Follows one instruction (its operation, size and operands). Returns why the assembler would
+    // refuse it (an immediate out of the instruction's range), or an empty text.
+    std::string Follow(const AsmStatement& statement, const Evaluator& evaluate);
 
     // The low `bytes` bytes of dN when all are known.
     std::optional<std::uint32_t> Value(int reg, int bytes) const;

@@ -33,6 +33,24 @@ std::string Skipped(const SkippedCounts& counts)
 
 SourceReadResult ReadSource(std::string_view text, const SourceOptions& options)
 {
+    // UTF-8's byte order mark, which editors on Windows write, is no part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    // UTF-16 (its byte order mark, or ASCII with a zero byte beside each character) is read by no
+    // assembler or compiler of this code: refused, rather than read as nothing.
+    const bool utf16Mark = text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF";
+    auto asciiBeside = [](char a, char b)
+    {
+        const char c = a == '\0' ? b : a;
+        return (a == '\0') != (b == '\0') && (c == '\t' || c == '\n' || c == '\r' || (c >= ' ' && c < 0x7F));
+    };
+    const bool zeroBytes = text.size() >= 4 && asciiBeside(text[0], text[1]) && asciiBeside(text[2], text[3]);
+    if (utf16Mark || zeroBytes)
+        return {
+            std::nullopt,
+            {0,
+             {},
+             "the file is UTF-16 text, which no assembler or compiler of this code reads: save it as UTF-8"}};
     SourceReadResult result =
         LooksLikeC(text) ? ReadCSource(text, options) : ReadAssemblerSource(text, options);
     if (result.registers && result.registers->writes.empty())
@@ -43,6 +61,17 @@ SourceReadResult ReadSource(std::string_view text, const SourceOptions& options)
         const std::string skipped = Skipped(result.registers->skipped);
         if (!skipped.empty())
             message += "; passed over: " + skipped;
+        // Where nothing was counted as passed over, what the reader noted may be why (an include not
+        // followed, code after end, a branch not decided): the first note is said with the refusal,
+        // which would otherwise hide it.
+        const std::vector<SourceNote>& notes = result.registers->notes;
+        if (skipped.empty() && !notes.empty())
+            message += "; " +
+                       (notes.front().line > 0 ? "line " + std::to_string(notes.front().line) + ": " : "") +
+                       notes.front().text +
+                       (notes.size() > 1 ? " (and " + std::to_string(notes.size() - 1) +
+                                               (notes.size() == 2 ? " more note)" : " more notes)")
+                                         : "");
         return {std::nullopt, {0, {}, message}};
     }
     return result;

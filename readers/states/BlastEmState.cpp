@@ -67,6 +67,12 @@ StateReadResult ReadVdpSection(std::string_view section)
         vramKB = static_cast<unsigned char>(section[1]);
         offset = 2;
     }
+    // The size BlastEm writes is its emulated memory's, the Mega Drive's 64 KiB; any other is no state of
+    // this machine (and BlastEm itself refuses more than it has).
+    if (vramKB != 64)
+        return StateError("BlastEm state: the VDP section (version " + std::to_string(version) +
+                          ") declares " + std::to_string(vramKB) +
+                          " KiB of video memory; the Mega Drive's VDP has 64");
     const size_t vram = offset;
     const size_t vramBytes = size_t{vramKB} * 1024;
     const size_t cram = vram + vramBytes;

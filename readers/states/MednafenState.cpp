@@ -60,7 +60,11 @@ bool ReadVariables(std::string_view data, size_t offset, size_t end,
                     " bytes, past the end of its section";
             return false;
         }
-        variables.emplace(std::move(name), Variable{offset, size});
+        if (!variables.emplace(name, Variable{offset, size}).second)
+        {
+            error = "variable '" + name + "' is given twice";
+            return false;
+        }
         offset += size;
     }
     return true;
@@ -81,13 +85,22 @@ StateReadResult ReadMednafenState(std::string_view data)
     // Bit 31 of the length: the variables were written by a big-endian host.
     const bool bigEndian = (LittleLong(data, 20) & 0x80000000u) != 0;
     const size_t length = LittleLong(data, 20) & 0x7FFFFFFFu;
-    const std::uint64_t preview = std::uint64_t{LittleLong(data, 24)} * LittleLong(data, 28) * 3;
     if (length > data.size())
         return StateError(name + ": the header claims " + std::to_string(length) + " bytes, the file has " +
                           std::to_string(data.size()));
+    if (length < data.size())
+        return StateError(name + ": the header claims " + std::to_string(length) + " bytes, the file has " +
+                          std::to_string(data.size() - length) + " bytes after them");
     const size_t end = std::max(length, HEADER_SIZE);
-    if (preview > end - HEADER_SIZE)
-        return StateError(name + ": the preview picture runs past the state's end");
+    // The preview's width and height are each checked before their product (3 bytes a pixel), which
+    // could otherwise pass 64 bits.
+    const std::uint64_t width = LittleLong(data, 24);
+    const std::uint64_t height = LittleLong(data, 28);
+    const std::uint64_t room = end - HEADER_SIZE;
+    if ((width && height > room / width) || width * height > room / 3)
+        return StateError(name + ": the preview picture (" + std::to_string(width) + " by " +
+                          std::to_string(height) + ") runs past the state's end");
+    const std::uint64_t preview = width * height * 3;
 
     size_t offset = HEADER_SIZE + static_cast<size_t>(preview);
     std::optional<Variable> vdp;

@@ -179,6 +179,16 @@ std::vector<std::pair<std::string, std::string>> Resized(const std::string& name
     return variables;
 }
 
+// The VDP's variables with `name` written a second time at their end.
+std::vector<std::pair<std::string, std::string>> Twice(const std::string& name)
+{
+    auto variables = fixtures::MednafenVdp();
+    for (const auto& v : fixtures::MednafenVdp())
+        if (v.first == name)
+            variables.push_back(v);
+    return variables;
+}
+
 const std::string MEDNAFEN = fixtures::MednafenState(fixtures::MednafenVdp());
 
 // A state with a 32-bit field changed: the header's length (at 20), the preview's width (at 24).
@@ -206,7 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "Mednafen 1.29.0 state: the header claims " + std::to_string(MEDNAFEN.size()) +
                      " bytes, the file has 1000"},
         BadState{"MednafenPreviewPastTheEnd", WithField(MEDNAFEN, 24, 0x10000),
-                 "Mednafen 1.29.0 state: the preview picture runs past the state's end"},
+                 "Mednafen 1.29.0 state: the preview picture (65536 by 1) runs past the state's end"},
+        // 3062868337 by 2007583422 pixels of 3 bytes is 2^64 + 26 bytes: 26 once wrapped to 64 bits.
+        BadState{"MednafenPreviewSizeOverflows",
+                 WithField(WithField(MEDNAFEN, 24, 3062868337u), 28, 2007583422u),
+                 "Mednafen 1.29.0 state: the preview picture (3062868337 by 2007583422) runs past the "
+                 "state's end"},
+        BadState{"MednafenBytesAfterTheEnd", MEDNAFEN + std::string(7, '\0'),
+                 "Mednafen 1.29.0 state: the header claims " + std::to_string(MEDNAFEN.size()) +
+                     " bytes, the file has 7 bytes after them"},
+        BadState{"MednafenVariableTwice", fixtures::MednafenState(Twice("cram")),
+                 "Mednafen 1.29.0 state, VDP section: variable 'cram' is given twice"},
         BadState{"MednafenSectionPastTheEnd", WithLength(MEDNAFEN, 200),
                  "Mednafen 1.29.0 state: section 'VDP' claims " +
                      std::to_string(MEDNAFEN.size() - (32 + 6 + 36 + 14 + 36)) +

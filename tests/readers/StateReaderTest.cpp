@@ -167,9 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadState{"BlastEmVdpSectionTooShort",
                  std::string("BLSTSZ\x01\x07\x00\x03\x00\x00\x00\x04\x03\x40\x00\x00", 18),
                  "BlastEm state: the VDP section (version 3, 4 bytes) ends before its registers"},
-        BadState{"BlastEmHugeVideoMemory",
-                 std::string("BLSTSZ\x01\x07\x00\x03\x00\x00\x00\x04\x03\xFF\x00\x00", 18),
-                 "BlastEm state: the VDP section (version 3, 4 bytes) ends before its registers"},
+        BadState{
+            "BlastEmHugeVideoMemory",
+            std::string("BLSTSZ\x01\x07\x00\x03\x00\x00\x00\x04\x03\xFF\x00\x00", 18),
+            "BlastEm state: the VDP section (version 3) declares 255 KiB of video memory; the Mega Drive's "
+            "VDP has 64"},
+        // A whole state whose VDP section (at $A6, its version byte after the 6 of the header) declares half
+        // the video memory: the sizes of all its sections still add up, so only the field tells.
+        BadState{
+            "BlastEmHalfTheVideoMemory", WithBytes(BLASTEM, 0xA6 + 6 + 1, std::string("\x20", 1)),
+            "BlastEm state: the VDP section (version 3) declares 32 KiB of video memory; the Mega Drive's "
+            "VDP has 64"},
         BadState{"GenesisPlusGxCutShort", Cut(fixtures::GenesisPlusGxState(), 0x22525),
                  "Genesis Plus GX 1.7.5 state cut short: its VDP registers at $22525 are past its end "
                  "(140581 bytes)"},

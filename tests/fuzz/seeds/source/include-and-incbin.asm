@@ -1,0 +1,3 @@
+ include "vdp.asm"
+ incbin "x.bin"
+ dc.w $8004

@@ -1,0 +1,2 @@
+#include "vdp.h"
+void f(void){ *(volatile unsigned short*)0xC00004 = 0x8004; }

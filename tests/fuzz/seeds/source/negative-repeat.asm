@@ -1,0 +1,4 @@
+ rept -5
+ dc.w $8004
+ endr
+ dc.w $8134
