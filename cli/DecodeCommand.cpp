@@ -99,18 +99,12 @@ const char* const USAGE =
     "             shows outlined), sprites (the sprite layer alone), tiles (all\n"
     "             of video memory's tiles in --palette-line N, 0 to 3, 0 if not\n"
     "             given), all from a --state; or layout (the video memory map, of\n"
-    "             any register set); may be given more than once. While
-"
-    "             horizontal interrupts come mid-frame it says that what they
-"
-    "             change is not drawn. Output files are replaced whole when new
-"
-    "             or ordinary files, else written in place (a device, FIFO,
-"
-    "             link); two outputs on one file, or an output on an input, are
-"
-    "             refused
-"
+    "             any register set); may be given more than once. While\n"
+    "             horizontal interrupts come mid-frame it says that what they\n"
+    "             change is not drawn. Output files are replaced whole when new\n"
+    "             or ordinary files, else written in place (a device, FIFO,\n"
+    "             link); two outputs on one file, or an output on an input, are\n"
+    "             refused\n"
     "  --encode   builds the set from NAME=VALUE requests: plane_a, plane_b, window,\n"
     "             sprites, hscroll (addresses), width=32|40, height=28|30,\n"
     "             planes=WxH, hscroll_mode=full|cell|line, vscroll_mode=full|2-cell,\n"

@@ -336,9 +336,9 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     case F::WriteToUnknownRegister:
         return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
     case F::StateDmaCounters:
-        return "the DMA counters as the state holds them (a transfer counts its length down and its source "
-               "up), "
-               "not necessarily a transfer set up: no DMA rule is judged on them";
+        return "the DMA registers as the state holds them: the last transfer's set-up, or the counters it "
+               "left "
+               "where the emulator counts in them, not a transfer waiting: no DMA rule is judged on them";
     case F::HvCounterLatched:
         return "R00 bit 1 latches the H/V counter: reads of it return the position at the last H-interrupt, "
                "not the beam's; it does not enable the display (R01 bit 6 does)";
@@ -424,8 +424,8 @@ void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ost
         out << "DMA: not known, registers not set: " << dmaMissing << '\n';
     else if (DmaCountersLeftByState(origin))
     {
-        // A length of 0 here is a count run down, not 65536 to go.
-        out << "DMA: the counters as the state holds them: " << DmaModeName(dma.mode);
+        // The registers as they are: a length of 0 may be a count run down, not 65536 to go.
+        out << "DMA: the last transfer's, as the state holds it: " << DmaModeName(dma.mode);
         if (dma.mode != VDPSetup::DmaMode::Fill)
             out << ", source " << Hex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
         out << ", length " << dma.length << ' ' << DmaUnit(dma) << '\n';

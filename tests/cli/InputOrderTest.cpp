@@ -53,7 +53,7 @@ TEST(VdpdecodeInputs, StateThenSourceGivesTheFindingsOfTheWholeSet)
               std::string::npos)
         << over.out;
     // The block does not write R13 to R17: they are still the state's DMA counters.
-    EXPECT_NE(over.out.find("note R13,R14,R15,R16,R17: the DMA counters as the state holds them"),
+    EXPECT_NE(over.out.find("note R13,R14,R15,R16,R17: the DMA registers as the state holds them"),
               std::string::npos)
         << over.out;
 

@@ -57,13 +57,14 @@ TEST(VdpdecodeStateOutput, CheckNotesTheDmaCountersAndJsonNamesTheState)
 {
     const ProgramResult check = Vdpdecode({"--check", "--state", Fixture("blastem-testrom.gst")});
     EXPECT_EQ(check.exitCode, 0);
-    EXPECT_EQ(check.out,
-              "GST state\n"
-              "note R11: the window starts exactly at cell 20 (the window's description shows one less)\n"
-              "note R12: the window starts exactly at line 168 (the window's description shows one less)\n"
-              "note R13,R14,R15,R16,R17: the DMA counters as the state holds them (a transfer counts its "
-              "length down "
-              "and its source up), not necessarily a transfer set up: no DMA rule is judged on them\n");
+    EXPECT_EQ(
+        check.out,
+        "GST state\n"
+        "note R11: the window starts exactly at cell 20 (the window's description shows one less)\n"
+        "note R12: the window starts exactly at line 168 (the window's description shows one less)\n"
+        "note R13,R14,R15,R16,R17: the DMA registers as the state holds them: the last transfer's set-up, "
+        "or the counters it left where the emulator counts in them, not a transfer waiting: no DMA rule "
+        "is judged on them\n");
 
     const auto document =
         nlohmann::json::parse(Vdpdecode({"--json", "--state", Fixture("blastem-testrom.state")}).out);
@@ -80,9 +81,10 @@ TEST(VdpdecodeStateOutput, DmaCountersAreNotATransferUntilAnInputWritesThem)
     const std::string state = Fixture("blastem-testrom.state");
     const ProgramResult layout = Vdpdecode({"--layout", "--state", state});
     EXPECT_EQ(layout.exitCode, 0) << layout.err;
-    EXPECT_NE(layout.out.find(
-                  "\nDMA: the counters as the state holds them: 68k, source $000000, length 4660 words\n"),
-              std::string::npos)
+    EXPECT_NE(
+        layout.out.find(
+            "\nDMA: the last transfer's, as the state holds it: 68k, source $000000, length 4660 words\n"),
+        std::string::npos)
         << layout.out;
     const auto document = nlohmann::json::parse(Vdpdecode({"--json", "--state", state}).out);
     EXPECT_EQ(document["dma"], nlohmann::json::parse(R"({"mode": "68k", "source": 0, "length": 4660,
@@ -100,6 +102,35 @@ TEST(VdpdecodeStateOutput, DmaCountersAreNotATransferUntilAnInputWritesThem)
         std::string::npos)
         << later.out;
     EXPECT_EQ(later.out.find("DMA counters"), std::string::npos) << later.out;
+}
+
+// Both emulators' states of a ROM after a DMA transfer from RAM, as a running game leaves them: no
+// warning (BlastEm's length 0 would be 65536 words from $FF0800, past 128 KB, if it were set up), and the
+// DMA line shows the registers as each emulator saved them.
+TEST(VdpdecodeStateOutput, AStateAfterADmaTransferHasNothingToWarnOf)
+{
+    const struct
+    {
+        const char* file;
+        const char* dma;
+    } cases[] = {
+        {"blastem-dma.state.gz",
+         "DMA: the last transfer's, as the state holds it: 68k, source $FF0800, length 0 words\n"},
+        {"mednafen-dma.mc0",
+         "DMA: the last transfer's, as the state holds it: 68k, source $FF0000, length 1024 words\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const ProgramResult result = Vdpdecode({"--check", "--layout", "--state", Fixture(c.file)});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(c.dma), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("\nwarning "), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("\nerror "), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("set while DMA is disabled"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("\nnote R13,R14,R15,R16,R17: the DMA registers as the state holds them"),
+                  std::string::npos)
+            << result.out;
+    }
 }
 
 // Genesis Plus GX in RetroArch's wrappings, from standard input: the format by content, not by name.
