@@ -1,8 +1,8 @@
 #include "PlaneSampler.h"
 
-PlaneSampler::PlaneSampler(const VDPSetup& setup, const VDPMemory& memory, VDPSetup::Table table) :
-    m_memory(memory), m_geometry(TileGeometry::For(setup.Mode().interlace == VDPSetup::Interlace::Double)),
-    m_base(setup.BaseAddress(table))
+PlaneSampler::PlaneSampler(const VDPSetup& setup, const VDPMemory& memory, VDPSetup::Table table)
+    : m_memory(memory), m_geometry(TileGeometry::For(setup.Mode().interlace == VDPSetup::Interlace::Double)),
+      m_tileRowBits(m_geometry.rows == 16 ? 4 : 3), m_base(setup.BaseAddress(table))
 {
     if (table == VDPSetup::Table::Window)
     {

@@ -31,13 +31,15 @@ public:
     // x and y wrap around the plane, as the VDP's scrolled fetches do.
     LayerPixel At(int x, int y) const
     {
+        // Every size is a power of two (32, 64 or 128 cells of 8 or 16 lines): masks and shifts, no
+        // division, as this runs for every pixel of every layer.
         const int px = x & (WidthPixels() - 1);
-        const int py = static_cast<int>(static_cast<unsigned int>(y) % static_cast<unsigned int>(HeightPixels()));
-        const unsigned int row = static_cast<unsigned int>(py / m_geometry.rows);
+        const int py = y & (HeightPixels() - 1);
+        const unsigned int row = static_cast<unsigned int>(py >> m_tileRowBits);
         const unsigned int column = static_cast<unsigned int>(px / 8);
         const unsigned int address = (m_base + ((row << m_rowShift) & m_rowMask) + column * 2) & 0xFFFF;
         const NameEntry entry = NameEntry::From(m_memory.VramWord(address));
-        int tileRow = py % m_geometry.rows;
+        int tileRow = py & (m_geometry.rows - 1);
         if (entry.vflip)
             tileRow = m_geometry.rows - 1 - tileRow;
         const int tileColumn = entry.hflip ? 7 - (px & 7) : px & 7;
@@ -48,6 +50,7 @@ public:
 private:
     const VDPMemory& m_memory;
     TileGeometry m_geometry;
+    int m_tileRowBits = 3; // a tile's lines as a shift: 3 for 8, 4 for 16
     unsigned int m_base = 0;
     int m_widthCells = 0;
     int m_heightCells = 0;
