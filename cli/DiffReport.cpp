@@ -15,13 +15,6 @@ namespace
 {
 using json = nlohmann::ordered_json;
 
-std::string Hex(unsigned int value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "$%0*X", digits, value);
-    return text;
-}
-
 // The colour a CRAM word shows, with its swatch on a terminal.
 std::string Colour(std::uint16_t word, bool colour)
 {
@@ -29,7 +22,8 @@ std::string Colour(std::uint16_t word, bool colour)
     memory.cram[0] = word;
     const PaletteColour c = DecodePalette(memory)[0];
     char text[64];
-    std::snprintf(text, sizeof text, "%s #%02X%02X%02X", Hex(word, 4).c_str(), c.rgb[0], c.rgb[1], c.rgb[2]);
+    std::snprintf(text, sizeof text, "%s #%02X%02X%02X", DollarHex(word, 4).c_str(), c.rgb[0], c.rgb[1],
+                  c.rgb[2]);
     std::string shown = text;
     if (colour)
         shown += " \x1b[48;2;" + std::to_string(c.rgb[0]) + ';' + std::to_string(c.rgb[1]) + ';' +
@@ -41,13 +35,13 @@ std::string AreaText(const std::optional<VDPSetup::Area>& area)
 {
     if (!area)
         return "not placed";
-    std::string text = Hex(area->start, 4) + "-" + Hex(area->End(), 4);
+    std::string text = DollarHex(area->start, 4) + "-" + DollarHex(area->End(), 4);
     if (!area->read)
         text += " (not read)";
     else if (area->table == VDPSetup::Table::Window)
         text += " (rows " + std::to_string(area->firstRow) + "-" +
-                std::to_string(area->firstRow + area->rows - 1) + " of the map at " + Hex(area->base, 4) +
-                ")";
+                std::to_string(area->firstRow + area->rows - 1) + " of the map at " +
+                DollarHex(area->base, 4) + ")";
     return text;
 }
 
@@ -61,9 +55,9 @@ std::string Flips(const Sprite& sprite)
 std::string SpriteText(const Sprite& s)
 {
     return "x " + std::to_string(s.x) + ", y " + std::to_string(s.y) + ", " + std::to_string(s.width) + "x" +
-           std::to_string(s.height) + ", tile " + Hex(static_cast<unsigned int>(s.tile), 3) + ", palette " +
-           std::to_string(s.palette) + ", priority " + (s.priority ? "1" : "0") + ", flip " + Flips(s) +
-           ", link " + std::to_string(s.link);
+           std::to_string(s.height) + ", tile " + DollarHex(static_cast<unsigned int>(s.tile), 3) +
+           ", palette " + std::to_string(s.palette) + ", priority " + (s.priority ? "1" : "0") + ", flip " +
+           Flips(s) + ", link " + std::to_string(s.link);
 }
 
 // The fields of a sprite that differ, "tile $010 -> $012, palette 0 -> 1".
@@ -77,7 +71,8 @@ std::string ChangedFields(const Sprite& a, const Sprite& b)
     };
     add("size", std::to_string(a.width) + "x" + std::to_string(a.height),
         std::to_string(b.width) + "x" + std::to_string(b.height));
-    add("tile", Hex(static_cast<unsigned int>(a.tile), 3), Hex(static_cast<unsigned int>(b.tile), 3));
+    add("tile", DollarHex(static_cast<unsigned int>(a.tile), 3),
+        DollarHex(static_cast<unsigned int>(b.tile), 3));
     add("palette", std::to_string(a.palette), std::to_string(b.palette));
     add("priority", a.priority ? "1" : "0", b.priority ? "1" : "0");
     add("flip", Flips(a), Flips(b));
@@ -157,8 +152,8 @@ void WriteDiff(const StateDiff& diff, const DiffSide& a, const DiffSide& b, bool
             if (!reg)
             {
                 // 06, 08, 09, 0E and those past 17: a state holds them, the window does not describe them.
-                out << "R" << Hex(static_cast<unsigned int>(change.number), 2).substr(1) << "\nA "
-                    << Hex(change.a, 2) << "\nB " << Hex(change.b, 2) << '\n';
+                out << "R" << DollarHex(static_cast<unsigned int>(change.number), 2).substr(1) << "\nA "
+                    << DollarHex(change.a, 2) << "\nB " << DollarHex(change.b, 2) << '\n';
                 continue;
             }
             out << RegisterLabel(*reg) << '\n';
@@ -238,7 +233,7 @@ void WriteDiff(const StateDiff& diff, const DiffSide& a, const DiffSide& b, bool
             else
                 out << UnitName(change.unit, change.from != change.to) << ' ' << change.from
                     << (change.from == change.to ? "" : "-" + std::to_string(change.to));
-            out << ": " << Hex(change.a, 3) << " -> " << Hex(change.b, 3) << '\n';
+            out << ": " << DollarHex(change.a, 3) << " -> " << DollarHex(change.b, 3) << '\n';
         }
     }
     if (!diff.vramTiles.empty())

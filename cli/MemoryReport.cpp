@@ -23,13 +23,6 @@ namespace
 {
 using json = nlohmann::ordered_json;
 
-std::string Hex(unsigned int value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "$%0*X", digits, value);
-    return text;
-}
-
 std::string Entries(const std::vector<int>& entries)
 {
     std::string text;
@@ -73,7 +66,7 @@ void WriteRuns(const std::vector<std::uint16_t>& a, const std::vector<std::uint1
                                 ? std::string(unit) + " " + std::to_string(from)
                                 : std::string(units) + " " + std::to_string(from) + "-" + std::to_string(to);
         where.resize(std::max<size_t>(where.size(), 16), ' ');
-        out << "  " << where << "  A " << Hex(a[from], 3) << "  B " << Hex(b[from], 3) << '\n';
+        out << "  " << where << "  A " << DollarHex(a[from], 3) << "  B " << DollarHex(b[from], 3) << '\n';
         from = to + 1;
     }
 }
@@ -81,7 +74,7 @@ void WriteRuns(const std::vector<std::uint16_t>& a, const std::vector<std::uint1
 
 void WriteSprites(const SpriteReport& report, std::ostream& out)
 {
-    out << "sprite table at " << Hex(report.address, 4) << ", " << report.entries << " entries ("
+    out << "sprite table at " << DollarHex(report.address, 4) << ", " << report.entries << " entries ("
         << (report.entries == 80 ? "H40" : "H32") << "); walked from entry 0, y, size and link from "
         << (report.fromCache ? "the VDP's sprite cache" : "video memory") << '\n';
     out << "entry  link     x     y  size   tile  pal  pri  flip\n";
@@ -89,8 +82,8 @@ void WriteSprites(const SpriteReport& report, std::ostream& out)
     {
         char line[96];
         std::snprintf(line, sizeof line, "%5d %5d %5d %5d   %dx%d  %s  %3d  %3d  %s\n", s.entry, s.link, s.x,
-                      s.y, s.width, s.height, Hex(static_cast<unsigned int>(s.tile), 3).c_str(), s.palette,
-                      s.priority ? 1 : 0, Flips(s).c_str());
+                      s.y, s.width, s.height, DollarHex(static_cast<unsigned int>(s.tile), 3).c_str(),
+                      s.palette, s.priority ? 1 : 0, Flips(s).c_str());
         out << line;
     }
     for (const SpriteFault& fault : report.faults)
@@ -115,8 +108,8 @@ void WriteSprites(const SpriteReport& report, std::ostream& out)
             break;
         }
     for (const CacheDifference& d : report.cacheDifferences)
-        out << "cache: entry " << d.entry << " has y " << Hex(d.cacheY, 3) << ", size " << d.cacheSize
-            << ", link " << d.cacheLink << " in the sprite cache but y " << Hex(d.vramY, 3) << ", size "
+        out << "cache: entry " << d.entry << " has y " << DollarHex(d.cacheY, 3) << ", size " << d.cacheSize
+            << ", link " << d.cacheLink << " in the sprite cache but y " << DollarHex(d.vramY, 3) << ", size "
             << d.vramSize << ", link " << d.vramLink << " in video memory: the VDP uses the cache\n";
     if (!report.offScreen.empty())
         out << "off screen: " << (report.offScreen.size() == 1 ? "entry " : "entries ")
@@ -190,7 +183,7 @@ void WriteScroll(const ScrollReport& report, std::ostream& out)
     static const char* const HMODES[] = {
         "whole screen", "prohibited mode: the first 8 lines' values repeated", "per cell row", "per line"};
     out << "horizontal scroll (" << HMODES[static_cast<int>(report.hmode)] << ", table at "
-        << Hex(report.address, 4) << ")\n";
+        << DollarHex(report.address, 4) << ")\n";
     if (report.hmode == HMode::Cell)
         WriteRuns(report.hscrollA, report.hscrollB, "row", "rows", out);
     else

@@ -1,6 +1,7 @@
 // A whole register set shown for people and for programs.
 #include "SetupReport.h"
 
+#include "NumberText.h"
 #include "RegisterText.h"
 
 #include <nlohmann/json.hpp>
@@ -12,13 +13,6 @@
 
 namespace
 {
-// A number in capital hexadecimal with a "$" and at least `digits` digits.
-std::string Hex(unsigned int n, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "$%0*X", digits, n);
-    return text;
-}
 
 // Names by enumerator, in the order of the enumerations in VDPSetup.h.
 const char TABLE_LETTERS[] = {'A', 'B', 'W', 'S', 'H'};
@@ -134,7 +128,7 @@ std::string MissingRegisters(const VDPSetup& setup, const std::vector<int>& regi
     std::string list;
     for (const int reg : registers)
         if (!setup.IsKnown(reg))
-            list += (list.empty() ? "R" : ", R") + Hex(static_cast<unsigned int>(reg), 2).substr(1);
+            list += (list.empty() ? "R" : ", R") + DollarHex(static_cast<unsigned int>(reg), 2).substr(1);
     return list;
 }
 
@@ -283,14 +277,14 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
                "here";
     case F::TablesOverlap:
         return std::string(TableName(report.table)) + " and " + TableName(report.otherTable) + " share " +
-               Hex(report.number, 4) + "-" + Hex(report.end, 4);
+               DollarHex(report.number, 4) + "-" + DollarHex(report.end, 4);
     case F::PlanesShare:
         return std::string(TableName(report.table)) + " and " + TableName(report.otherTable) +
-               " have one base address: one map read by both (" + Hex(report.number, 4) + "-" +
-               Hex(report.end, 4) + " in common)";
+               " have one base address: one map read by both (" + DollarHex(report.number, 4) + "-" +
+               DollarHex(report.end, 4) + " in common)";
     case F::TablePastEnd:
-        return std::string(TableName(report.table)) + " runs past $FFFF (" + Hex(report.number, 4) + "-" +
-               Hex(report.end, 4) + ")";
+        return std::string(TableName(report.table)) + " runs past $FFFF (" + DollarHex(report.number, 4) +
+               "-" + DollarHex(report.end, 4) + ")";
     case F::WidthBitsDisagree:
         return "RS0 (bit 7) and RS1 (bit 0) differ: set both for 40 cells, clear both for 32";
     case F::InterlaceProhibited:
@@ -330,11 +324,11 @@ std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report
     case F::DmaCrosses128K:
     {
         const VDPSetup::Dma dma = setup.DmaSetup();
-        return "the 68k transfer of " + std::to_string(DmaLength(dma)) + " words from " + Hex(dma.source, 6) +
-               " passes a 128 KB boundary: the VDP wraps inside the block";
+        return "the 68k transfer of " + std::to_string(DmaLength(dma)) + " words from " +
+               DollarHex(dma.source, 6) + " passes a 128 KB boundary: the VDP wraps inside the block";
     }
     case F::WriteToUnknownRegister:
-        return "a write to register " + Hex(report.number, 2) + ", which does not exist: ignored";
+        return "a write to register " + DollarHex(report.number, 2) + ", which does not exist: ignored";
     case F::StateDmaCounters:
         return "the DMA registers as the state holds them: the last transfer's set-up, or the counters it "
                "left "
@@ -377,8 +371,8 @@ void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ost
     auto writeRow =
         [&out](const std::string& name, unsigned int start, unsigned int end, const std::string& remark = {})
     {
-        out << "  " << name << std::string(10 - name.size(), ' ') << Hex(start, 4) << "  " << Hex(end, 4)
-            << "  " << Hex(end - start + 1, 4) << remark << '\n';
+        out << "  " << name << std::string(10 - name.size(), ' ') << DollarHex(start, 4) << "  "
+            << DollarHex(end, 4) << "  " << DollarHex(end - start + 1, 4) << remark << '\n';
     };
     for (const VDPSetup::Area& area : areas)
     {
@@ -389,7 +383,8 @@ void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ost
             remark = "  (not read)";
         else if (area.table == VDPSetup::Table::Window)
             remark = "  rows " + std::to_string(area.firstRow) + "-" +
-                     std::to_string(area.firstRow + area.rows - 1) + " of the map at " + Hex(area.base, 4);
+                     std::to_string(area.firstRow + area.rows - 1) + " of the map at " +
+                     DollarHex(area.base, 4);
         writeRow(TableName(area.table), area.start, area.End(), remark);
         next = std::max(next, area.End() + 1);
     }
@@ -415,7 +410,7 @@ void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ost
         out << (notPlaced.empty() ? "Overlaps: none\n" : "Overlaps: none among the tables placed\n");
     for (const VDPSetup::Overlap& overlap : overlaps)
         out << "Overlap: " << TableName(overlap.first) << " and " << TableName(overlap.second) << " share "
-            << Hex(overlap.start, 4) << "-" << Hex(overlap.end, 4)
+            << DollarHex(overlap.start, 4) << "-" << DollarHex(overlap.end, 4)
             << (overlap.sameBase ? " (one base address: one map for both)" : "") << '\n';
 
     const VDPSetup::Dma dma = setup.DmaSetup();
@@ -427,14 +422,14 @@ void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ost
         // The registers as they are: a length of 0 may be a count run down, not 65536 to go.
         out << "DMA: the last transfer's, as the state holds it: " << DmaModeName(dma.mode);
         if (dma.mode != VDPSetup::DmaMode::Fill)
-            out << ", source " << Hex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
+            out << ", source " << DollarHex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
         out << ", length " << dma.length << ' ' << DmaUnit(dma) << '\n';
     }
     else
     {
         out << "DMA: " << DmaModeName(dma.mode);
         if (dma.mode != VDPSetup::DmaMode::Fill)
-            out << " from " << Hex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
+            out << " from " << DollarHex(dma.source, dma.mode == VDPSetup::DmaMode::Copy ? 4 : 6);
         out << ", " << DmaLength(dma) << ' ' << DmaUnit(dma) << '\n';
     }
 
@@ -461,7 +456,8 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
     {
         out << LevelName(VDPSetup::LevelOf(report.finding)) << ' ';
         for (size_t i = 0; i < report.registers.size(); ++i)
-            out << (i ? "," : "") << 'R' << Hex(static_cast<unsigned int>(report.registers[i]), 2).substr(1);
+            out << (i ? "," : "") << 'R'
+                << DollarHex(static_cast<unsigned int>(report.registers[i]), 2).substr(1);
         out << ": " << FindingMessage(setup, report) << '\n';
     }
 }

@@ -40,3 +40,10 @@ std::string HexText(unsigned int n, int digits)
     AppendHex(text, n, digits);
     return text;
 }
+
+std::string DollarHex(unsigned int n, int digits)
+{
+    std::string text = "$";
+    AppendHex(text, n, digits);
+    return text;
+}

@@ -13,3 +13,7 @@ void AppendDecimal(std::string& text, int n);
 
 // n in capital hexadecimal with at least `digits` digits, as a new string.
 std::string HexText(unsigned int n, int digits);
+
+// "$" and n in capital hexadecimal with at least `digits` digits: how the command line writes addresses
+// and values ("$C000").
+std::string DollarHex(unsigned int n, int digits);
