@@ -239,8 +239,8 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
             CommandOptions::Render render;
             if (!value(render.what) || !value(render.file))
                 return false;
-            static const char* const pictures[] = {"frame", "plane_a", "plane_b", "window", "sprites", "tiles",
-                                                   "layout"};
+            static const char* const pictures[] = {"frame",   "plane_a", "plane_b", "window",
+                                                   "sprites", "tiles",   "layout"};
             if (std::find(std::begin(pictures), std::end(pictures), render.what) == std::end(pictures))
             {
                 error = "--render '" + Shown(render.what) +
@@ -256,8 +256,9 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
                 return false;
             if (line.size() != 1 || line[0] < '0' || line[0] > '3' || options.paletteLineGiven)
             {
-                error = options.paletteLineGiven ? "--palette-line is given twice"
-                                                 : "--palette-line '" + Shown(line) + "': expected 0, 1, 2 or 3";
+                error = options.paletteLineGiven
+                            ? "--palette-line is given twice"
+                            : "--palette-line '" + Shown(line) + "': expected 0, 1, 2 or 3";
                 return false;
             }
             options.paletteLine = line[0] - '0';
@@ -399,8 +400,8 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
     {
         // Two states compared: the output is the comparison, and the one picture of it.
         const bool others = !options.inputs.empty() || options.reset || options.layout || options.check ||
-                            options.sprites || options.palette || options.scroll || !options.dumpKind.empty() ||
-                            !options.emit.empty() || !options.operands.empty();
+                            options.sprites || options.palette || options.scroll ||
+                            !options.dumpKind.empty() || !options.emit.empty() || !options.operands.empty();
         if (others)
         {
             error = "--diff A B compares two states: give it with --json, --render tiles FILE and "
@@ -410,15 +411,17 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
         for (const CommandOptions::Render& render : options.renders)
             if (render.what != "tiles")
             {
-                error = "--render " + render.what + " does not go with --diff: --render tiles FILE draws B's "
+                error = "--render " + render.what +
+                        " does not go with --diff: --render tiles FILE draws B's "
                         "tiles with those that changed outlined";
                 return false;
             }
     }
     else if (options.WantsMemory() && !anyState)
     {
-        error = "--sprites, --palette, --scroll, --dump and --render read the VDP's memory, which only --state "
-                "gives";
+        error =
+            "--sprites, --palette, --scroll, --dump and --render read the VDP's memory, which only --state "
+            "gives";
         return false;
     }
     bool tiles = false;

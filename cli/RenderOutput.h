@@ -15,5 +15,5 @@ bool CheckRenders(const VDPSetup& setup, const CommandOptions& options, std::str
 // Writes every --render picture; on the first that cannot be drawn or written fills `error` and
 // returns false. Notes on what a picture cannot show go to `notes`, a line each. `memory` may be null
 // when only the layout is drawn.
-bool WriteRenders(const VDPSetup& setup, const VDPMemory* memory, const CommandOptions& options, std::ostream& notes,
-                  std::string& error);
+bool WriteRenders(const VDPSetup& setup, const VDPMemory* memory, const CommandOptions& options,
+                  std::ostream& notes, std::string& error);

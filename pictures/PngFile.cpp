@@ -17,7 +17,8 @@ namespace
 // is written colour-mapped: a byte a pixel to filter and compress instead of four, which is most of
 // what writing a picture costs. Returns false, leaving the picture to be written as RGBA, when it holds
 // more than a PNG colour map's 256 colours.
-bool MapColours(const RgbaImage& image, std::vector<std::uint8_t>& indices, std::vector<std::uint8_t>& colourMap)
+bool MapColours(const RgbaImage& image, std::vector<std::uint8_t>& indices,
+                std::vector<std::uint8_t>& colourMap)
 {
     constexpr std::size_t MAP_SIZE = 256;
     std::unordered_map<std::uint32_t, std::uint8_t> mapped;

@@ -8,14 +8,14 @@
 namespace
 {
 // Takes a row's captions one by one, so that a row without exactly eight does not compile.
-template <typename... Captions>
-constexpr std::array<const char*, 8> EightCaptions(Captions... captions)
+template <typename... Captions> constexpr std::array<const char*, 8> EightCaptions(Captions... captions)
 {
-    static_assert(sizeof...(Captions) == 8, "a register table row needs a caption for each of the eight bits");
+    static_assert(sizeof...(Captions) == 8,
+                  "a register table row needs a caption for each of the eight bits");
     return {captions...};
 }
 
-#define HALVEX_PLAIN_DESCRIBE(cls) nullptr
+#define HALVEX_PLAIN_DESCRIBE(cls)   nullptr
 #define HALVEX_DECODED_DESCRIBE(cls) &Describe##cls
 #define VDP_REGISTER(cls, number, kind, title, ...)                                                          \
     KnownRegister{number, title, EightCaptions(__VA_ARGS__), HALVEX_##kind##_DESCRIBE(cls)},

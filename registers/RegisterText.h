@@ -11,7 +11,7 @@ struct KnownRegister
 {
     int number;
     const char* title;
-    std::array<const char*, 8> captions; // bit 7 first, the order of the rows on screen
+    std::array<const char*, 8> captions;         // bit 7 first, the order of the rows on screen
     std::string (*describe)(std::uint8_t value); // null for a register without a description
 };
 

@@ -56,7 +56,7 @@ private:
     struct Macro
     {
         std::string name;
-        std::vector<std::string> parameters; // named ones; \1-\9 are always there
+        std::vector<std::string> parameters;                       // named ones; \1-\9 are always there
         std::map<std::string, size_t, std::less<>> parameterIndex; // each named parameter's place
         std::vector<std::string> defaults;
         std::vector<std::string> body;

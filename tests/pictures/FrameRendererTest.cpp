@@ -39,13 +39,15 @@ void CornerTile(PictureScene& s, unsigned int tile)
     s.Tile(tile, [](int x, int y) { return x == 0 && y == 0 ? 1 : 2; });
 }
 
-unsigned int Sprite(unsigned int tile, int palette = 0, bool priority = false, bool hflip = false, bool vflip = false)
+unsigned int Sprite(unsigned int tile, int palette = 0, bool priority = false, bool hflip = false,
+                    bool vflip = false)
 {
     return PictureScene::Entry(tile, palette, priority, hflip, vflip);
 }
 
 const std::vector<FrameCase> CASES = {
-    {"every layer transparent shows the backdrop", [](PictureScene& s) { s.registers[0x07] = 0x25; },
+    {"every layer transparent shows the backdrop",
+     [](PictureScene& s) { s.registers[0x07] = 0x25; },
      {{0, 0, 0x25}, {319, 223, 0x25}}},
     {"a plane's tile flips and palette line",
      [](PictureScene& s)
@@ -271,15 +273,15 @@ const std::vector<FrameCase> CASES = {
          s.SolidTile(3, 3);
          s.SolidTile(14, 14);
          s.SolidTile(15, 15);
-         s.CellA(0, 0, s.Entry(1));                  // both planes low: shadowed
+         s.CellA(0, 0, s.Entry(1)); // both planes low: shadowed
          s.CellA(1, 0, s.Entry(1));
-         s.CellB(1, 0, s.Entry(0, 0, true));         // B high, even transparent: normal
-         s.CellA(2, 0, s.Entry(1, 0, true));         // shadow operator over a normal pixel
-         s.CellA(3, 0, s.Entry(1, 0, true));         // highlight operator over a normal pixel
-         s.CellA(4, 0, s.Entry(1));                  // highlight operator over a shadowed pixel
-         s.CellA(5, 0, s.Entry(1));                  // colour 14 of line 0 over a shadowed pixel
-         s.CellA(6, 0, s.Entry(1));                  // a low sprite over shadowed planes
-         s.CellA(7, 0, s.Entry(1));                  // a high sprite over shadowed planes
+         s.CellB(1, 0, s.Entry(0, 0, true)); // B high, even transparent: normal
+         s.CellA(2, 0, s.Entry(1, 0, true)); // shadow operator over a normal pixel
+         s.CellA(3, 0, s.Entry(1, 0, true)); // highlight operator over a normal pixel
+         s.CellA(4, 0, s.Entry(1));          // highlight operator over a shadowed pixel
+         s.CellA(5, 0, s.Entry(1));          // colour 14 of line 0 over a shadowed pixel
+         s.CellA(6, 0, s.Entry(1));          // a low sprite over shadowed planes
+         s.CellA(7, 0, s.Entry(1));          // a high sprite over shadowed planes
          s.Sprite(0, 16, 0, 1, 1, 1, Sprite(15, 3, true));
          s.Sprite(1, 24, 0, 1, 1, 2, Sprite(14, 3, true));
          s.Sprite(2, 32, 0, 1, 1, 3, Sprite(14, 3));
@@ -334,8 +336,9 @@ TEST(FrameSize, FollowsTheDisplayMode)
         std::uint8_t r01, r0c;
         int width, height;
     };
-    for (const Size& size : {Size{0x44, 0x81, 320, 224}, Size{0x4C, 0x81, 320, 240}, Size{0x44, 0x00, 256, 224},
-                             Size{0x44, 0x83, 320, 224}, Size{0x4C, 0x87, 320, 480}})
+    for (const Size& size :
+         {Size{0x44, 0x81, 320, 224}, Size{0x4C, 0x81, 320, 240}, Size{0x44, 0x00, 256, 224},
+          Size{0x44, 0x83, 320, 224}, Size{0x4C, 0x87, 320, 480}})
     {
         PictureScene scene;
         scene.registers[0x01] = size.r01;
