@@ -141,24 +141,29 @@ void Run(const std::string& program, const std::vector<std::string>& args, const
     else
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
 
+    // The program runs under peak_memory, which measures its peak memory apart from this process's.
+    const std::string peakName = TempFileName();
     std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(PEAK_MEMORY_PATH));
+    argv.push_back(const_cast<char*>(peakName.c_str()));
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, PEAK_MEMORY_PATH, &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 
     int status = 0;
-    rusage usage{};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
     {
         result.exitCode = WEXITSTATUS(status);
-        result.maxResidentKiB = usage.ru_maxrss;
+        std::ifstream peak(peakName);
+        peak >> result.maxResidentKiB;
     }
+    std::remove(peakName.c_str());
 }
 #endif
 } // namespace

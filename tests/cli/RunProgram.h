@@ -24,8 +24,9 @@ enum class Output
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = {}, Output output = Output::Captured);
 
-// The same with standard input read from a file. The child's peak memory counts what this process
-// held when it started the child, so a test that measures it keeps a large input in a file instead.
+// The same with standard input read from a file, for an input too large to hold here. The peak memory
+// is the program's own: on Windows its peak working set, elsewhere measured by peak_memory, a small
+// process that starts it (started straight from here, it would be charged with what this one holds).
 ProgramResult RunProgramFromFile(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& inputFile, Output output = Output::Captured);
 
