@@ -76,6 +76,12 @@ const std::string LONG_WORD = "$8C81" + std::string(100'000, 'A');
 // Standard input takes any length. (The tests that measure the program's memory count what this
 // process holds, so the data here stays small; the largest input is made in its own test.)
 const std::string HUGE_WORD = "$8C81" + std::string(200'000, 'A');
+// What the C library says of a directory opened as a file: Windows' runtime refuses it as a permission.
+#ifdef _WIN32
+const char* const DIRECTORY_READ = "cannot read '.': Permission denied";
+#else
+const char* const DIRECTORY_READ = "cannot read '.': Is a directory";
+#endif
 const std::string SHOWN_LONG_WORD = "'$8C81" + std::string(55, 'A') + "...'";
 const std::string GST = StateFixture("blastem-testrom.gst");
 const std::string BLASTEM = StateFixture("blastem-testrom.state");
@@ -265,7 +271,7 @@ const HostileCase CASES[] = {
     {"Utf16Source", {"--source", "-"}, Utf16(" dc.w $8004\n"), 2,
      "standard input: the file is UTF-16 text, which no assembler or compiler of this code reads: save it as UTF-8"},
     {"Utf16WithoutItsMark", {"--source", "-"}, Utf16(" dc.w $8004\n").substr(2), 2, "the file is UTF-16 text"},
-    {"SourceIsADirectory", {"--source", "."}, "", 2, "cannot read '.': Is a directory"},
+    {"SourceIsADirectory", {"--source", "."}, "", 2, DIRECTORY_READ},
 
     // Outputs: one file twice, over an input, --dump twice; refused before anything is read or written.
     {"DumpTwice", {"--state", "-", "--dump", "vram", "a.bin", "--dump", "cram", "b.bin"}, "", 2,
