@@ -118,31 +118,13 @@ public:
         Note,
     };
 
-    // What a finding is about; each has a fixed level and a fixed rule in Findings().
+    // What a finding is about; each has a fixed level, code and sentence (Findings.def) and a fixed
+    // rule in Findings().
     enum class Finding
     {
-        PlaneSizeInvalid,
-        TablesOverlap,
-        PlanesShare,
-        TablePastEnd,
-        WidthBitsDisagree,
-        InterlaceProhibited,
-        HScrollProhibited,
-        WindowStart,
-        WindowFullScreen,
-        AutoIncrementZero,
-        PaletteSelectClear,
-        HintEveryLine,
-        IgnoredAddressBits,
-        Mode4,
-        V30PalOnly,
-        DisplayOff,
-        DmaDisabled,
-        DmaCrosses128K,
-        WriteToUnknownRegister,
-        StateDmaCounters,
-        HvCounterLatched,
-        HintMidFrame,
+#define VDP_FINDING(name, code, level, sentence) name,
+#include "registers/Findings.def"
+#undef VDP_FINDING
     };
 
     struct Report
