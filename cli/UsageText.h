@@ -1,0 +1,4 @@
+// The text vdpdecode --help prints.
+#pragma once
+
+extern const char* const USAGE_TEXT;
