@@ -1,6 +1,6 @@
 #include "cli/CommandOptions.h"
 
-#include "readers/source/Expression.h"
+#include "cli/OptionValues.h"
 #include "readers/TokenText.h"
 
 #include <algorithm>
@@ -12,73 +12,6 @@
 #include <map>
 #include <set>
 #include <optional>
-
-namespace
-{
-// A line number as people write one: decimal digits only, no sign, prefix or suffix ("1u", "0x10" and
-// "1e3" are not line numbers), without leading zeros, up to a limit no source comes near.
-std::optional<int> ParseLineNumber(const std::string& text)
-{
-    constexpr int LIMIT = 100'000'000;
-    if (text.empty() || text.size() > 9 || text[0] == '0')
-        return std::nullopt;
-    int number = 0;
-    for (const char c : text)
-    {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    if (number > LIMIT)
-        return std::nullopt;
-    return number;
-}
-
-// "FROM-TO", two line numbers from 1 with FROM <= TO.
-bool ParseLines(const std::string& text, SourceOptions& source)
-{
-    const size_t dash = text.find('-');
-    if (dash == std::string::npos)
-        return false;
-    const std::optional<int> from = ParseLineNumber(text.substr(0, dash));
-    const std::optional<int> to = ParseLineNumber(text.substr(dash + 1));
-    if (!from || !to || *from > *to)
-        return false;
-    source.firstLine = *from;
-    source.lastLine = *to;
-    return true;
-}
-
-// "NAME=VALUE" with VALUE in the assembler's number rules ($10, 0x10, %10000, 10h, 16), or "-NAME"
-// for a negative one; "NAME" alone is NAME=1, as C compilers take -D NAME (for a source that only asks
-// whether NAME is defined). Fills `name` with the name even when the value is bad.
-bool ParseDefine(const std::string& text, std::string& name, std::int64_t& value)
-{
-    const size_t equals = text.find('=');
-    name = text.substr(0, equals);
-    if (name.empty())
-        return false;
-    for (const char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '@')
-            return false;
-    if (std::isdigit(static_cast<unsigned char>(name[0])))
-        return false;
-    if (equals == std::string::npos)
-    {
-        value = 1;
-        return true;
-    }
-    std::string digits = text.substr(equals + 1);
-    const bool negative = !digits.empty() && digits[0] == '-';
-    if (negative)
-        digits.erase(0, 1);
-    const std::optional<std::uint32_t> number = ParseNumber(digits, NumberSyntax::Assembler);
-    if (!number)
-        return false;
-    value = negative ? -static_cast<std::int64_t>(*number) : *number;
-    return true;
-}
-} // namespace
 
 namespace
 {
@@ -112,7 +45,7 @@ bool CheckOutputFiles(const CommandOptions& options, std::string& error)
     if (!options.dumpKind.empty())
         outputs.push_back({"--dump " + options.dumpKind, options.dumpFile});
     for (const CommandOptions::Render& render : options.renders)
-        outputs.push_back({"--render " + render.what, render.file});
+        outputs.push_back({std::string("--render ") + PictureName(render.what), render.file});
     for (size_t i = 0; i < outputs.size(); ++i)
     {
         for (size_t j = 0; j < i; ++j)
@@ -135,260 +68,254 @@ bool CheckOutputFiles(const CommandOptions& options, std::string& error)
 }
 } // namespace
 
-bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& options, std::string& error)
+namespace
 {
-    using Kind = InputOption::Kind;
+using Kind = InputOption::Kind;
+using Picture = CommandOptions::Picture;
+
+// The pictures --render draws, by the names it takes, in the order of the enum.
+const char* const PICTURE_NAMES[] = {"frame", "plane_a", "plane_b", "window", "sprites", "tiles", "layout"};
+
+// One reading of the arguments: where it stands and what the options so far decided.
+struct ArgumentReader
+{
+    ArgumentReader(CommandOptions& optionsRead, std::string& errorFound) : options(optionsRead), error(errorFound) {}
+
+    CommandOptions& options;
+    std::string& error;
     bool optionsEnded = false;
     // -D before the first --source is for every source; after one, for that one.
     std::map<std::string, std::int64_t> sharedDefines;
     bool anySource = false;
     std::set<std::string> ownDefines; // the names -D gave for the latest --source alone
     bool standardInput = false;
-    auto addInput = [&](Kind kind) -> InputOption&
+
+    bool Fail(std::string message)
+    {
+        error = std::move(message);
+        return false;
+    }
+    // Standard input read by one more input, "-"; it can be read once.
+    bool TakeStandardInput()
+    {
+        if (standardInput)
+            return Fail("standard input can be read by one input only");
+        standardInput = true;
+        return true;
+    }
+    InputOption& AddInput(Kind kind)
     {
         options.inputs.push_back({});
         options.inputs.back().kind = kind;
         return options.inputs.back();
-    };
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        const std::string& arg = args[i];
-        // Options are words that start with "--", and -h and -D; a lone "-" (standard input) and
-        // negative numbers are operands, so that a bad value is reported as a value.
-        const bool isOption =
-            !optionsEnded && (arg.rfind("--", 0) == 0 || arg == "-h" || arg.rfind("-D", 0) == 0);
-        if (!isOption)
-        {
-            // Operands belong to the --table, --writes or --encode before them; with no input, they
-            // are REGISTER VALUE.
-            if (options.inputs.empty())
-            {
-                options.operands.push_back(arg);
-                continue;
-            }
-            InputOption& last = options.inputs.back();
-            if (last.kind == Kind::Source || last.kind == Kind::State)
-            {
-                error = "unexpected '" + Shown(arg) +
-                        "': " + (last.kind == Kind::Source ? "--source" : "--state") + " reads FILE only";
-                return false;
-            }
-            if (arg == "-")
-            {
-                if (standardInput)
-                {
-                    error = "standard input can be read by one input only";
-                    return false;
-                }
-                standardInput = true;
-            }
-            last.operands.push_back(arg);
-            continue;
-        }
-        // The options that take the next argument as their value.
-        auto value = [&](std::string& into)
-        {
-            if (i + 1 >= args.size())
-            {
-                error = "missing value after " + arg + "; see --help";
-                return false;
-            }
-            into = args[++i];
-            if (into.empty())
-            {
-                error = "empty value after " + arg + "; see --help";
-                return false;
-            }
-            return true;
-        };
-        if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--version")
-            options.version = true;
-        else if (arg == "--layout")
-            options.layout = true;
-        else if (arg == "--check")
-            options.check = true;
-        else if (arg == "--json")
-            options.json = true;
-        else if (arg == "--sprites")
-            options.sprites = true;
-        else if (arg == "--palette")
-            options.palette = true;
-        else if (arg == "--scroll")
-            options.scroll = true;
-        else if (arg == "--dump")
-        {
-            if (!options.dumpKind.empty())
-            {
-                error = "--dump given twice: give one memory and FILE";
-                return false;
-            }
-            if (!value(options.dumpKind) || !value(options.dumpFile))
-                return false;
-            if (options.dumpKind != "vram" && options.dumpKind != "cram" && options.dumpKind != "vsram")
-            {
-                error = "--dump '" + Shown(options.dumpKind) + "': expected vram, cram or vsram, then FILE";
-                return false;
-            }
-        }
-        else if (arg == "--render")
-        {
-            CommandOptions::Render render;
-            if (!value(render.what) || !value(render.file))
-                return false;
-            static const char* const pictures[] = {"frame",   "plane_a", "plane_b", "window",
-                                                   "sprites", "tiles",   "layout"};
-            if (std::find(std::begin(pictures), std::end(pictures), render.what) == std::end(pictures))
-            {
-                error = "--render '" + Shown(render.what) +
-                        "': expected frame, plane_a, plane_b, window, sprites, tiles or layout, then FILE";
-                return false;
-            }
-            options.renders.push_back(std::move(render));
-        }
-        else if (arg == "--palette-line")
-        {
-            std::string line;
-            if (!value(line))
-                return false;
-            if (line.size() != 1 || line[0] < '0' || line[0] > '3' || options.paletteLineGiven)
-            {
-                error = options.paletteLineGiven
-                            ? "--palette-line is given twice"
-                            : "--palette-line '" + Shown(line) + "': expected 0, 1, 2 or 3";
-                return false;
-            }
-            options.paletteLine = line[0] - '0';
-            options.paletteLineGiven = true;
-        }
-        else if (arg == "--reset")
-            options.reset = true;
-        else if (arg == "--diff")
-        {
-            if (!options.diff.empty())
-            {
-                error = "--diff given twice: give one pair of states";
-                return false;
-            }
-            std::string first;
-            std::string second;
-            if (!value(first) || !value(second))
-                return false;
-            if (first == "-" && second == "-")
-            {
-                error = "standard input can be read by one input only";
-                return false;
-            }
-            if ((first == "-" || second == "-") && standardInput)
-            {
-                error = "standard input can be read by one input only";
-                return false;
-            }
-            standardInput = standardInput || first == "-" || second == "-";
-            options.diff = {first, second};
-        }
-        else if (arg == "--table" || arg == "--writes" || arg == "--encode")
-            addInput(arg == "--table" ? Kind::Table : arg == "--writes" ? Kind::Writes : Kind::Encode);
-        else if (arg == "--source" || arg == "--state")
-        {
-            std::string file;
-            if (!value(file))
-                return false;
-            if (file == "-")
-            {
-                if (standardInput)
-                {
-                    error = "standard input can be read by one input only";
-                    return false;
-                }
-                standardInput = true;
-            }
-            InputOption& input = addInput(arg == "--source" ? Kind::Source : Kind::State);
-            input.file = file;
-            if (input.kind == Kind::Source)
-            {
-                anySource = true;
-                input.source.defines = sharedDefines;
-                ownDefines.clear();
-            }
-        }
-        else if (arg == "--emit")
-        {
-            // One output format: a second --emit is a mistake, not a choice of the last.
-            if (!options.emit.empty())
-            {
-                error = "--emit given twice: give one format";
-                return false;
-            }
-            if (!value(options.emit))
-                return false;
-        }
-        else if (arg == "--lines")
-        {
-            if (options.inputs.empty() || options.inputs.back().kind != Kind::Source)
-            {
-                error = "--lines goes with the --source before it";
-                return false;
-            }
-            InputOption& source = options.inputs.back();
-            if (source.linesGiven)
-            {
-                error = "--lines given twice for one --source: give one range FROM-TO";
-                return false;
-            }
-            std::string lines;
-            if (!value(lines))
-                return false;
-            if (!ParseLines(lines, source.source))
-            {
-                error = "--lines '" + Shown(lines) +
-                        "': expected FROM-TO, two line numbers from 1, FROM not after TO";
-                return false;
-            }
-            source.linesGiven = true;
-        }
-        else if (arg.rfind("-D", 0) == 0)
-        {
-            std::string define = arg.substr(2);
-            if (define.empty() && !value(define))
-                return false;
-            std::string name;
-            std::int64_t number = 0;
-            if (!ParseDefine(define, name, number))
-            {
-                error =
-                    "-D '" + Shown(define) +
-                    "': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16), or NAME alone "
-                    "for NAME=1";
-                return false;
-            }
-            const bool forOne = anySource && options.inputs.back().kind == Kind::Source;
-            if (anySource && !forOne)
-            {
-                error = "-D " + Shown(name) +
-                        " goes with a --source: give it before the first --source (for all) "
-                        "or after the --source it is for";
-                return false;
-            }
-            // Two values for one name: which one the user meant cannot be told. A -D for one source
-            // may stand over a -D for all.
-            if (forOne ? !ownDefines.insert(name).second : sharedDefines.count(name) != 0)
-            {
-                error = "-D " + Shown(name) + " given twice";
-                return false;
-            }
-            (forOne ? options.inputs.back().source.defines : sharedDefines)[name] = number;
-        }
-        else
-        {
-            error = "unrecognized option '" + Shown(arg) + "'; see --help";
-            return false;
-        }
     }
-    if (!anySource && !sharedDefines.empty())
+};
+
+using Values = std::vector<std::string>;
+
+// One option: its name, how many values follow it, and either the flag it sets or its handler; a
+// check of `before`, where given, runs before its values are read (a repeated option is reported as
+// such, whatever follows it).
+struct OptionRow
+{
+    const char* name;
+    size_t values;
+    bool CommandOptions::*flag;
+    bool (*before)(ArgumentReader& reader, const std::string& arg);
+    bool (*handle)(ArgumentReader& reader, const std::string& arg, const Values& values);
+};
+
+bool EndOptions(ArgumentReader& reader, const std::string&, const Values&)
+{
+    reader.optionsEnded = true;
+    return true;
+}
+
+bool DumpOnce(ArgumentReader& reader, const std::string&)
+{
+    return reader.options.dumpKind.empty() || reader.Fail("--dump given twice: give one memory and FILE");
+}
+
+bool Dump(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    reader.options.dumpKind = values[0];
+    reader.options.dumpFile = values[1];
+    if (values[0] != "vram" && values[0] != "cram" && values[0] != "vsram")
+        return reader.Fail("--dump '" + Shown(values[0]) + "': expected vram, cram or vsram, then FILE");
+    return true;
+}
+
+bool Render(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    const auto found = std::find(std::begin(PICTURE_NAMES), std::end(PICTURE_NAMES), values[0]);
+    if (found == std::end(PICTURE_NAMES))
+        return reader.Fail("--render '" + Shown(values[0]) +
+                           "': expected frame, plane_a, plane_b, window, sprites, tiles or layout, then FILE");
+    reader.options.renders.push_back(
+        {static_cast<Picture>(std::distance(std::begin(PICTURE_NAMES), found)), values[1]});
+    return true;
+}
+
+bool PaletteLine(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    const std::string& line = values[0];
+    CommandOptions& options = reader.options;
+    if (line.size() != 1 || line[0] < '0' || line[0] > '3' || options.paletteLineGiven)
+        return reader.Fail(options.paletteLineGiven ? "--palette-line is given twice"
+                                                    : "--palette-line '" + Shown(line) + "': expected 0, 1, 2 or 3");
+    options.paletteLine = line[0] - '0';
+    options.paletteLineGiven = true;
+    return true;
+}
+
+bool DiffOnce(ArgumentReader& reader, const std::string&)
+{
+    return reader.options.diff.empty() || reader.Fail("--diff given twice: give one pair of states");
+}
+
+bool Diff(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    const bool first = values[0] == "-";
+    const bool second = values[1] == "-";
+    if (first && second)
+        return reader.Fail("standard input can be read by one input only");
+    if ((first || second) && !reader.TakeStandardInput())
+        return false;
+    reader.options.diff = values;
+    return true;
+}
+
+template <Kind KIND> bool OperandInput(ArgumentReader& reader, const std::string&, const Values&)
+{
+    reader.AddInput(KIND);
+    return true;
+}
+
+template <Kind KIND> bool FileInput(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    if (values[0] == "-" && !reader.TakeStandardInput())
+        return false;
+    InputOption& input = reader.AddInput(KIND);
+    input.file = values[0];
+    if (KIND == Kind::Source)
+    {
+        reader.anySource = true;
+        input.source.defines = reader.sharedDefines;
+        reader.ownDefines.clear();
+    }
+    return true;
+}
+
+// One output format: a second --emit is a mistake, not a choice of the last.
+bool EmitOnce(ArgumentReader& reader, const std::string&)
+{
+    return reader.options.emit.empty() || reader.Fail("--emit given twice: give one format");
+}
+
+bool Emit(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    reader.options.emit = values[0];
+    return true;
+}
+
+bool LinesFollowSource(ArgumentReader& reader, const std::string&)
+{
+    const std::vector<InputOption>& inputs = reader.options.inputs;
+    if (inputs.empty() || inputs.back().kind != Kind::Source)
+        return reader.Fail("--lines goes with the --source before it");
+    if (inputs.back().linesGiven)
+        return reader.Fail("--lines given twice for one --source: give one range FROM-TO");
+    return true;
+}
+
+bool Lines(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    InputOption& source = reader.options.inputs.back();
+    if (!ParseLines(values[0], source.source))
+        return reader.Fail("--lines '" + Shown(values[0]) +
+                           "': expected FROM-TO, two line numbers from 1, FROM not after TO");
+    source.linesGiven = true;
+    return true;
+}
+
+bool Define(ArgumentReader& reader, const std::string&, const Values& values)
+{
+    const std::string& define = values[0];
+    std::string name;
+    std::int64_t number = 0;
+    if (!ParseDefine(define, name, number))
+        return reader.Fail("-D '" + Shown(define) +
+                           "': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16), or NAME alone "
+                           "for NAME=1");
+    std::vector<InputOption>& inputs = reader.options.inputs;
+    const bool forOne = reader.anySource && inputs.back().kind == Kind::Source;
+    if (reader.anySource && !forOne)
+        return reader.Fail("-D " + Shown(name) +
+                           " goes with a --source: give it before the first --source (for all) "
+                           "or after the --source it is for");
+    // Two values for one name: which one the user meant cannot be told. A -D for one source may stand
+    // over a -D for all.
+    if (forOne ? !reader.ownDefines.insert(name).second : reader.sharedDefines.count(name) != 0)
+        return reader.Fail("-D " + Shown(name) + " given twice");
+    (forOne ? inputs.back().source.defines : reader.sharedDefines)[name] = number;
+    return true;
+}
+
+// Every option; -D also takes its value in the same word, -DNAME=VALUE.
+const OptionRow OPTIONS[] = {
+    {"--", 0, nullptr, nullptr, EndOptions},
+    {"--help", 0, &CommandOptions::help, nullptr, nullptr},
+    {"-h", 0, &CommandOptions::help, nullptr, nullptr},
+    {"--version", 0, &CommandOptions::version, nullptr, nullptr},
+    {"--layout", 0, &CommandOptions::layout, nullptr, nullptr},
+    {"--check", 0, &CommandOptions::check, nullptr, nullptr},
+    {"--json", 0, &CommandOptions::json, nullptr, nullptr},
+    {"--sprites", 0, &CommandOptions::sprites, nullptr, nullptr},
+    {"--palette", 0, &CommandOptions::palette, nullptr, nullptr},
+    {"--scroll", 0, &CommandOptions::scroll, nullptr, nullptr},
+    {"--reset", 0, &CommandOptions::reset, nullptr, nullptr},
+    {"--dump", 2, nullptr, DumpOnce, Dump},
+    {"--render", 2, nullptr, nullptr, Render},
+    {"--palette-line", 1, nullptr, nullptr, PaletteLine},
+    {"--diff", 2, nullptr, DiffOnce, Diff},
+    {"--table", 0, nullptr, nullptr, OperandInput<Kind::Table>},
+    {"--writes", 0, nullptr, nullptr, OperandInput<Kind::Writes>},
+    {"--encode", 0, nullptr, nullptr, OperandInput<Kind::Encode>},
+    {"--source", 1, nullptr, nullptr, FileInput<Kind::Source>},
+    {"--state", 1, nullptr, nullptr, FileInput<Kind::State>},
+    {"--emit", 1, nullptr, EmitOnce, Emit},
+    {"--lines", 1, nullptr, LinesFollowSource, Lines},
+    {"-D", 1, nullptr, nullptr, Define},
+};
+
+// An argument that is not an option: it belongs to the --table, --writes or --encode before it; with
+// no input, it is REGISTER or VALUE.
+bool Operand(ArgumentReader& reader, const std::string& arg)
+{
+    CommandOptions& options = reader.options;
+    if (options.inputs.empty())
+    {
+        options.operands.push_back(arg);
+        return true;
+    }
+    InputOption& last = options.inputs.back();
+    if (last.kind == Kind::Source || last.kind == Kind::State)
+        return reader.Fail("unexpected '" + Shown(arg) +
+                           "': " + (last.kind == Kind::Source ? "--source" : "--state") + " reads FILE only");
+    if (arg == "-" && !reader.TakeStandardInput())
+        return false;
+    last.operands.push_back(arg);
+    return true;
+}
+} // namespace
+
+namespace
+{
+// What the options ask for together: --lines and -D with a source, --diff alone, the memory options
+// with a state, --palette-line with the tile sheet.
+bool CheckCombination(const CommandOptions& options, bool anySource, bool sharedDefines, std::string& error)
+{
+    if (!anySource && sharedDefines)
     {
         error = "--lines and -D go with --source";
         return false;
@@ -409,9 +336,9 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
             return false;
         }
         for (const CommandOptions::Render& render : options.renders)
-            if (render.what != "tiles")
+            if (render.what != Picture::Tiles)
             {
-                error = "--render " + render.what +
+                error = std::string("--render ") + PictureName(render.what) +
                         " does not go with --diff: --render tiles FILE draws B's "
                         "tiles with those that changed outlined";
                 return false;
@@ -426,11 +353,61 @@ bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& o
     }
     bool tiles = false;
     for (const CommandOptions::Render& render : options.renders)
-        tiles = tiles || render.what == "tiles";
+        tiles = tiles || render.what == Picture::Tiles;
     if (options.paletteLineGiven && !tiles)
     {
         error = "--palette-line goes with --render tiles";
         return false;
     }
-    return CheckOutputFiles(options, error);
+    return true;
+}
+} // namespace
+
+const char* PictureName(CommandOptions::Picture picture)
+{
+    return PICTURE_NAMES[static_cast<size_t>(picture)];
+}
+
+bool ParseCommandOptions(const std::vector<std::string>& args, CommandOptions& options, std::string& error)
+{
+    ArgumentReader reader{options, error};
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        // Options are words that start with "--", and -h and -D; a lone "-" (standard input) and
+        // negative numbers are operands, so that a bad value is reported as a value.
+        const bool isOption =
+            !reader.optionsEnded && (arg.rfind("--", 0) == 0 || arg == "-h" || arg.rfind("-D", 0) == 0);
+        if (!isOption)
+        {
+            if (!Operand(reader, arg))
+                return false;
+            continue;
+        }
+        const bool attached = arg.size() > 2 && arg.rfind("-D", 0) == 0;
+        const std::string name = attached ? "-D" : arg;
+        const auto row = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                                      [&name](const OptionRow& option) { return name == option.name; });
+        if (row == std::end(OPTIONS))
+            return reader.Fail("unrecognized option '" + Shown(arg) + "'; see --help");
+        if (row->before && !row->before(reader, arg))
+            return false;
+        Values values;
+        if (attached)
+            values.push_back(arg.substr(2));
+        while (values.size() < row->values)
+        {
+            if (i + 1 >= args.size())
+                return reader.Fail("missing value after " + arg + "; see --help");
+            values.push_back(args[++i]);
+            if (values.back().empty())
+                return reader.Fail("empty value after " + arg + "; see --help");
+        }
+        if (row->flag)
+            options.*(row->flag) = true;
+        else if (!row->handle(reader, arg, values))
+            return false;
+    }
+    return CheckCombination(reader.options, reader.anySource, !reader.sharedDefines.empty(), error) &&
+           CheckOutputFiles(options, error);
 }

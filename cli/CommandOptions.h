@@ -43,9 +43,19 @@ struct CommandOptions
     std::string dumpKind;
     std::string dumpFile;
     // --render WHAT FILE, as often as given, and the palette line of --render tiles.
+    enum class Picture
+    {
+        Frame,
+        PlaneA,
+        PlaneB,
+        Window,
+        Sprites,
+        Tiles,
+        Layout,
+    };
     struct Render
     {
-        std::string what;
+        Picture what = Picture::Frame;
         std::string file;
     };
     std::vector<Render> renders;
@@ -58,12 +68,15 @@ struct CommandOptions
     bool RendersMemory() const
     {
         for (const Render& render : renders)
-            if (render.what != "layout")
+            if (render.what != Picture::Layout)
                 return true;
         return false;
     }
     bool WantsMemory() const { return sprites || palette || scroll || !dumpKind.empty() || RendersMemory(); }
 };
+
+// The name --render takes for a picture: "frame", "plane_a", ...
+const char* PictureName(CommandOptions::Picture picture);
 
 // Reads the arguments (without the program's name); on a mistake fills `error` with the message and
 // returns false.

@@ -11,15 +11,17 @@
 namespace
 {
 // Why a picture of this set cannot be drawn, or empty.
-std::string CannotDraw(const VDPSetup& setup, const std::string& what)
+std::string CannotDraw(const VDPSetup& setup, CommandOptions::Picture what)
 {
-    if (what == "layout")
+    using Picture = CommandOptions::Picture;
+    if (what == Picture::Layout)
         return {};
+    const std::string option = std::string("--render ") + PictureName(what);
     if (!setup.IsMode5())
-        return "--render " + what + ": the registers select Mode 4 (R01 bit 2 clear), which is not drawn";
-    const bool planes = what == "frame" || what == "plane_a" || what == "plane_b";
+        return option + ": the registers select Mode 4 (R01 bit 2 clear), which is not drawn";
+    const bool planes = what == Picture::Frame || what == Picture::PlaneA || what == Picture::PlaneB;
     if (planes && (setup.PlaneWidthCells() == 0 || setup.PlaneHeightCells() == 0))
-        return "--render " + what + ": R10 sets the invalid plane size code 2, whose fetches are not known";
+        return option + ": R10 sets the invalid plane size code 2, whose fetches are not known";
     return {};
 }
 } // namespace
@@ -35,7 +37,7 @@ bool CheckRenders(const VDPSetup& setup, const CommandOptions& options, std::str
     return true;
 }
 
-bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const CommandOptions& options,
+bool WriteRenders(const VDPSetup& setup, const VDPMemory* memory, const CommandOptions& options,
                   std::ostream& notes, std::string& error)
 {
     if (!CheckRenders(setup, options, error))
@@ -46,40 +48,44 @@ bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const Com
     for (const CommandOptions::Render& render : options.renders)
     {
         RgbaImage image;
-        if (render.what == "layout")
-        {
-            image = RenderLayout(setup);
-            if (!WritePng(image, render.file, error))
-                return false;
-            continue;
-        }
-        const VDPMemory& memory = *memoryGiven;
+        using Picture = CommandOptions::Picture;
         // A picture from memory shows one moment's values: what a horizontal interrupt changes between
         // lines is not in it.
-        if (!interruptNoted && setup.AllKnown({0x00, 0x01, 0x0A}) && setup.HintMidFrame())
+        if (render.what != Picture::Layout && !interruptNoted && setup.AllKnown({0x00, 0x01, 0x0A}) &&
+            setup.HintMidFrame())
         {
             notes << HorizontalInterruptNote(setup, true) << '\n';
             interruptNoted = true;
         }
-        if (render.what == "frame")
+        switch (render.what)
         {
+        case Picture::Frame:
             if (!setup.Mode().display && !displayNoted)
             {
                 notes << "the display is off (R01 bit 6 clear): the frame is the backdrop colour\n";
                 displayNoted = true;
             }
-            image = ToRgba(RenderFrame(setup, memory), memory, paletteSelect);
+            image = ToRgba(RenderFrame(setup, *memory), *memory, paletteSelect);
+            break;
+        case Picture::PlaneA:
+            image = RenderNameTable(setup, *memory, VDPSetup::Table::PlaneA);
+            break;
+        case Picture::PlaneB:
+            image = RenderNameTable(setup, *memory, VDPSetup::Table::PlaneB);
+            break;
+        case Picture::Window:
+            image = RenderNameTable(setup, *memory, VDPSetup::Table::Window);
+            break;
+        case Picture::Sprites:
+            image = ToRgba(RenderSpriteLayer(setup, *memory), *memory, paletteSelect);
+            break;
+        case Picture::Tiles:
+            image = ToRgba(RenderTileSheet(setup, *memory, options.paletteLine), *memory, paletteSelect);
+            break;
+        case Picture::Layout:
+            image = RenderLayout(setup);
+            break;
         }
-        else if (render.what == "plane_a")
-            image = RenderNameTable(setup, memory, VDPSetup::Table::PlaneA);
-        else if (render.what == "plane_b")
-            image = RenderNameTable(setup, memory, VDPSetup::Table::PlaneB);
-        else if (render.what == "window")
-            image = RenderNameTable(setup, memory, VDPSetup::Table::Window);
-        else if (render.what == "sprites")
-            image = ToRgba(RenderSpriteLayer(setup, memory), memory, paletteSelect);
-        else
-            image = ToRgba(RenderTileSheet(setup, memory, options.paletteLine), memory, paletteSelect);
         if (!WritePng(image, render.file, error))
             return false;
     }
