@@ -5,12 +5,9 @@
 #include "cli/CommandOptions.h"
 #include "cli/DiffCommand.h"
 #include "readers/lists/HexTokens.h"
-#include "cli/MemoryReport.h"
-#include "cli/RenderOutput.h"
 #include "registers/NumberText.h"
 #include "readers/lists/RegisterLists.h"
-#include "cli/SetupReport.h"
-#include "cli/SourceEmitter.h"
+#include "cli/SetupOutput.h"
 #include "cli/UsageText.h"
 #include "cli/RegisterInput.h"
 #include "readers/TokenText.h"
@@ -21,7 +18,6 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #ifndef HALVEX_VERSION
 #define HALVEX_VERSION "unknown"
@@ -31,24 +27,10 @@ namespace
 {
 static_assert(REGISTER_BYTES == VDPSetup::REGISTER_COUNT);
 
-std::string FileName(const std::string& file)
-{
-    return file == "-" ? "standard input" : file;
-}
-
 int Fail(std::ostream& err, const std::string& message)
 {
     err << "vdpdecode: " << message << '\n';
     return DECODE_BAD_INPUT;
-}
-
-// The caption, the value and the description, one per line, as the window shows them.
-void WriteBlock(const KnownRegister& reg, std::uint8_t value, std::ostream& out)
-{
-    out << RegisterLabel(reg) << '\n' << '$' << HexText(value, 2) << '\n';
-    const std::string description = DescribeRegister(reg.number, value);
-    if (!description.empty())
-        out << description << '\n';
 }
 
 int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err)
@@ -89,125 +71,6 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
     return DECODE_OK;
 }
 
-// The registers --emit writes: of the twenty the window shows, those an input set.
-std::vector<int> EmittedRegisters(const RegisterInput& input)
-{
-    std::vector<int> numbers;
-    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
-    {
-        const int number = KnownRegisterAt(index).number;
-        if (input.known[static_cast<size_t>(number)])
-            numbers.push_back(number);
-    }
-    return numbers;
-}
-
-// "Not set: R01, R0F, R13-R17": the registers of the twenty that no input set, runs as ranges.
-std::string NotSetLine(const RegisterInput& input)
-{
-    std::vector<int> missing;
-    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
-    {
-        const int number = KnownRegisterAt(index).number;
-        if (!input.known[static_cast<size_t>(number)])
-            missing.push_back(number);
-    }
-    if (missing.empty())
-        return {};
-    std::string line = "Not set:";
-    for (size_t i = 0; i < missing.size();)
-    {
-        size_t j = i;
-        while (j + 1 < missing.size() && missing[j + 1] == missing[j] + 1)
-            ++j;
-        line += std::string(i ? ", " : " ") + "R" + HexText(static_cast<unsigned int>(missing[i]), 2);
-        if (j > i)
-            line += "-R" + HexText(static_cast<unsigned int>(missing[j]), 2);
-        i = j + 1;
-    }
-    return line;
-}
-
-// Why --emit has nothing to print for a set of writes none of whose registers it prints: the registers
-// written, and what they are. Nothing printed with an exit status of 0 would read as success.
-std::string NothingToEmit(const std::string& format, const RegisterInput& input)
-{
-    std::string written;
-    int count = 0;
-    auto add = [&](int reg)
-    {
-        written += (written.empty() ? "" : ", ") + HexText(static_cast<unsigned int>(reg), 2);
-        ++count;
-    };
-    for (int reg = 0; reg < REGISTER_BYTES; ++reg)
-        if (input.known[static_cast<size_t>(reg)])
-            add(reg);
-    for (const int reg : input.registers.unknownWrites)
-        add(reg);
-    if (count == 0)
-        return "--emit " + format + ": nothing to emit: no register is set";
-    return "--emit " + format + ": nothing to emit: the writes set only " +
-           (count == 1 ? "register " : "registers ") + written +
-           ", which the emitted source leaves out (06, 08, 09 and 0E do nothing in the Mega Drive's mode, "
-           "and there are no registers past 17); --emit table prints all 24 bytes";
-}
-
-// One line per write a source gave (where it stands, the word, the register and the value) and per
-// note of what it passed over, in the order of the lines; `writes` false for the notes alone.
-void WriteSourceLines(const SourceRegisters& source, bool writes, std::ostream& out)
-{
-    auto note = [&out](const SourceNote& n)
-    {
-        if (n.line > 0)
-            out << "line " << n.line << ": ";
-        out << "note: " << n.text << '\n';
-    };
-    size_t next = 0;
-    const std::vector<SourceNote>& notes = source.notes;
-    for (const RegisterWrite& write : source.writes)
-    {
-        while (next < notes.size() && notes[next].line > 0 && notes[next].line <= write.line)
-            note(notes[next++]);
-        if (writes)
-            out << "line " << write.line << ": $" << HexText(write.word, 4) << "  R"
-                << HexText(write.word >> 8 & 0x1Fu, 2) << " = $" << HexText(write.word & 0xFFu, 2) << '\n';
-    }
-    while (next < notes.size())
-        note(notes[next++]);
-}
-
-// The twenty registers the window shows, as --table shows them: one block each of those set, a blank
-// line between.
-void WriteRegisterBlocks(const VDPSetup& setup, std::ostream& out)
-{
-    bool first = true;
-    for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
-    {
-        const KnownRegister& reg = KnownRegisterAt(index);
-        if (!setup.IsKnown(reg.number))
-            continue;
-        if (!first)
-            out << '\n';
-        first = false;
-        WriteBlock(reg, setup.Registers()[static_cast<size_t>(reg.number)], out);
-    }
-}
-
-// Where the state was saved in the frame matters beside the horizontal interrupt's note: the values
-// it holds are those of that line.
-bool SavedLineMatters(const VDPSetup& setup, const RegisterInput& input)
-{
-    return input.state && input.state->savedLine && setup.AllKnown({0x00, 0x01, 0x0A}) &&
-           setup.HintMidFrame();
-}
-
-std::string SavedLineNote(const StateRegisters& state)
-{
-    return "the state was saved on line " + std::to_string(*state.savedLine) +
-           " of the frame (0 is the first line shown): its registers, scroll and palette are those of that "
-           "moment";
-}
-
 } // namespace
 
 int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -245,19 +108,10 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
         return Fail(err, "unexpected '" + Shown(options.operands[0]) +
                              "': give register values after --table, --writes or --encode");
 
-    std::optional<EmitFormat> emit;
-    if (!options.emit.empty())
-    {
-        emit = ParseEmitFormat(options.emit);
-        if (!emit)
-            return Fail(err, "--emit '" + Shown(options.emit) + "': expected asm, gas, c or table");
-        if (options.json)
-            return Fail(err, "--emit and --json are two outputs: give one");
-    }
-
-    const bool memoryShown = options.sprites || options.palette || options.scroll;
-    if (memoryShown && emit)
-        return Fail(err, "--emit prints registers only: give it without --sprites, --palette and --scroll");
+    // What to write is decided before anything is read.
+    const std::optional<OutputPlan> plan = PlanOutputs(options, error);
+    if (!plan)
+        return Fail(err, error);
 
     const std::optional<RegisterInput> input = ReadRegisterInput(options, in, error);
     if (!input)
@@ -280,145 +134,12 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     const std::vector<VDPSetup::Report> findings = setup.Findings(origin, &notJudged);
     const int unjudged = static_cast<int>(notJudged.size());
     const std::string notSet = NotSetLine(*input);
-    // A picture that cannot be drawn is found before any file is written.
-    if (!CheckRenders(setup, options, error))
-    {
-        err << "vdpdecode: " << error << '\n';
-        return DECODE_FAILED;
-    }
-    if (!options.dumpKind.empty() && !DumpMemory(*memory, options.dumpKind, options.dumpFile, error))
-    {
-        err << "vdpdecode: " << error << '\n';
-        return DECODE_FAILED;
-    }
-    if (!options.renders.empty())
-    {
-        std::ostringstream notes;
-        const bool written = WriteRenders(setup, memory, options, notes, error);
-        std::istringstream lines(notes.str());
-        for (std::string line; std::getline(lines, line);)
-            err << "vdpdecode: " << line << '\n';
-        if (SavedLineMatters(setup, *input))
-            err << "vdpdecode: " << SavedLineNote(*input->state) << '\n';
-        if (!written)
-        {
-            err << "vdpdecode: " << error << '\n';
-            return DECODE_FAILED;
-        }
-    }
-    // A state's format comes first in every text output but source; --dump and --render alone write
-    // their files and nothing else.
-    const bool filesOnly = (!options.dumpKind.empty() || !options.renders.empty()) && !options.layout &&
-                           !options.check && !memoryShown;
-    if (input->state && !options.json && !emit && !filesOnly)
-        out << input->state->description << '\n';
-    // The notes of what a source passed over go with the list of its writes; where the output is a
-    // layout, findings or source to paste, they go to standard error, so that the output stays as its
-    // readers expect it and the notes are still seen.
-    const bool listing = !options.json && !emit && !options.layout && !options.check &&
-                         !options.WantsMemory() && options.renders.empty();
-    for (const InputRecord& record : input->inputs)
-        if (record.kind == InputOption::Kind::Source && !options.json && !listing)
-        {
-            std::ostringstream notes;
-            WriteSourceLines(record.source, false, notes);
-            std::istringstream lines(notes.str());
-            for (std::string line; std::getline(lines, line);)
-                err << "vdpdecode: " << Shown(FileName(record.file)) << ": " << line << '\n';
-        }
-    if (emit)
-    {
-        const std::vector<int> emitted = EmittedRegisters(*input);
-        if (emitted.empty() && *emit != EmitFormat::Table)
-            return Fail(err, NothingToEmit(options.emit, *input));
-        // A table has a byte for every register: those not set are written as $00, and said so.
-        if (*emit == EmitFormat::Table && !notSet.empty())
-            err << "vdpdecode: " << notSet << " (written as $00 in the table)\n";
-        WriteSource(setup, *emit, emitted, out);
-        if (options.layout || options.check)
-            out << '\n';
-    }
-    if (options.json && memoryShown)
-    {
-        // The memories' values join the document as keys of their own.
-        std::ostringstream document;
-        WriteJson(setup, findings, *input, unjudged, document);
-        nlohmann::ordered_json json = nlohmann::ordered_json::parse(document.str());
-        if (options.sprites)
-            json["sprites"] = SpritesJson(DecodeSprites(setup, *memory));
-        if (options.palette)
-            json["palette"] = PaletteJson(*memory);
-        if (options.scroll)
-            json["scroll"] = ScrollJson(DecodeScroll(setup, *memory));
-        out << json.dump(2) << '\n';
-    }
-    else if (options.json)
-        WriteJson(setup, findings, *input, unjudged, out);
-    else if (listing)
-    {
-        size_t sources = 0;
-        for (const InputRecord& record : input->inputs)
-            sources += record.kind == InputOption::Kind::Source;
-        for (const InputRecord& record : input->inputs)
-        {
-            if (record.kind != InputOption::Kind::Source)
-                continue;
-            if (sources > 1)
-                out << Shown(FileName(record.file)) << ":\n";
-            WriteSourceLines(record.source, true, out);
-            out << '\n';
-        }
-        if (!notSet.empty())
-            out << notSet << "\n\n";
-        WriteRegisterBlocks(setup, out);
-    }
-    if (!options.json && (options.layout || options.check))
-    {
-        if (!notSet.empty() && !emit)
-            out << notSet << '\n';
-        if (options.layout)
-            WriteLayout(setup, origin, out);
-        if (options.layout && options.check)
-            out << '\n';
-        if (options.check)
-        {
-            WriteFindings(setup, findings, out);
-            if (SavedLineMatters(setup, *input))
-                out << "note: " << SavedLineNote(*input->state) << '\n';
-            if (unjudged > 0)
-                out << "Not judged: " << unjudged << (unjudged == 1 ? " rule reads" : " rules read")
-                    << " registers not set (--reset takes them as 0)\n";
-        }
-    }
-    if (!options.json && memoryShown)
-    {
-        bool first = !(options.layout || options.check);
-        auto section = [&]()
-        {
-            if (!first)
-                out << '\n';
-            first = false;
-        };
-        if (options.sprites)
-        {
-            section();
-            WriteSprites(DecodeSprites(setup, *memory), out);
-        }
-        if (options.palette)
-        {
-            section();
-            WritePalette(*memory, ShowsColour(out), out);
-        }
-        if (options.scroll)
-        {
-            section();
-            WriteScroll(DecodeScroll(setup, *memory), out);
-        }
-    }
 
-    if (options.check)
-        for (const VDPSetup::Report& report : findings)
-            if (VDPSetup::LevelOf(report.finding) == VDPSetup::Level::Error)
-                return DECODE_FAILED;
-    return DECODE_OK;
+    // The set analysed once; every output is written from this.
+    SetAnalysis analysis{setup, origin, findings, unjudged, notSet, memory, std::nullopt, std::nullopt};
+    if (options.sprites)
+        analysis.sprites = DecodeSprites(setup, *memory);
+    if (options.scroll)
+        analysis.scroll = DecodeScroll(setup, *memory);
+    return WriteSetOutputs(options, *plan, *input, analysis, out, err);
 }

@@ -149,8 +149,8 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
     }
 }
 
-void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
-               const RegisterInput& input, int unjudged, std::ostream& out)
+nlohmann::ordered_json SetupJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
+                                 const RegisterInput& input, int unjudged)
 {
     using json = nlohmann::ordered_json;
     json document;
@@ -311,5 +311,5 @@ void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findi
         document["source_notes"] = notes;
     }
 
-    out << document.dump(2) << '\n';
+    return document;
 }

@@ -5,6 +5,8 @@
 #include "cli/RegisterInput.h"
 #include "registers/VDPSetup.h"
 
+#include <nlohmann/json.hpp>
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,9 +19,9 @@ void WriteLayout(const VDPSetup& setup, const VDPSetup::Origin& origin, std::ost
 // One line per finding: level, registers, a plain sentence.
 void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings, std::ostream& out);
 
-// Everything as one JSON document: registers (null where not set), mode, layout, DMA and findings,
+// Everything as one JSON value: registers (null where not set), mode, layout, DMA and findings,
 // and what each input contributed, with a source's writes and notes and a state's format. The writes
 // listed stop at JSON_WRITE_LIMIT; "source_writes_left_out" counts the rest.
 constexpr size_t JSON_WRITE_LIMIT = 10'000;
-void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
-               const RegisterInput& input, int unjudged, std::ostream& out);
+nlohmann::ordered_json SetupJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
+                                 const RegisterInput& input, int unjudged);
