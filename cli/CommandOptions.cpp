@@ -79,7 +79,10 @@ const char* const PICTURE_NAMES[] = {"frame", "plane_a", "plane_b", "window", "s
 // One reading of the arguments: where it stands and what the options so far decided.
 struct ArgumentReader
 {
-    ArgumentReader(CommandOptions& optionsRead, std::string& errorFound) : options(optionsRead), error(errorFound) {}
+    ArgumentReader(CommandOptions& optionsRead, std::string& errorFound)
+        : options(optionsRead), error(errorFound)
+    {
+    }
 
     CommandOptions& options;
     std::string& error;
@@ -149,8 +152,9 @@ bool Render(ArgumentReader& reader, const std::string&, const Values& values)
 {
     const auto found = std::find(std::begin(PICTURE_NAMES), std::end(PICTURE_NAMES), values[0]);
     if (found == std::end(PICTURE_NAMES))
-        return reader.Fail("--render '" + Shown(values[0]) +
-                           "': expected frame, plane_a, plane_b, window, sprites, tiles or layout, then FILE");
+        return reader.Fail(
+            "--render '" + Shown(values[0]) +
+            "': expected frame, plane_a, plane_b, window, sprites, tiles or layout, then FILE");
     reader.options.renders.push_back(
         {static_cast<Picture>(std::distance(std::begin(PICTURE_NAMES), found)), values[1]});
     return true;
@@ -161,8 +165,9 @@ bool PaletteLine(ArgumentReader& reader, const std::string&, const Values& value
     const std::string& line = values[0];
     CommandOptions& options = reader.options;
     if (line.size() != 1 || line[0] < '0' || line[0] > '3' || options.paletteLineGiven)
-        return reader.Fail(options.paletteLineGiven ? "--palette-line is given twice"
-                                                    : "--palette-line '" + Shown(line) + "': expected 0, 1, 2 or 3");
+        return reader.Fail(options.paletteLineGiven
+                               ? "--palette-line is given twice"
+                               : "--palette-line '" + Shown(line) + "': expected 0, 1, 2 or 3");
     options.paletteLine = line[0] - '0';
     options.paletteLineGiven = true;
     return true;
@@ -244,9 +249,10 @@ bool Define(ArgumentReader& reader, const std::string&, const Values& values)
     std::string name;
     std::int64_t number = 0;
     if (!ParseDefine(define, name, number))
-        return reader.Fail("-D '" + Shown(define) +
-                           "': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16), or NAME alone "
-                           "for NAME=1");
+        return reader.Fail(
+            "-D '" + Shown(define) +
+            "': expected NAME=VALUE, VALUE a number ($10, 0x10, %10000, 10h or 16), or NAME alone "
+            "for NAME=1");
     std::vector<InputOption>& inputs = reader.options.inputs;
     const bool forOne = reader.anySource && inputs.back().kind == Kind::Source;
     if (reader.anySource && !forOne)

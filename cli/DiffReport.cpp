@@ -3,6 +3,7 @@
 // --palette, sprites by entry, scroll values by runs of lines, rows or columns, tiles as ranges.
 #include "cli/DiffReport.h"
 
+#include "cli/MemoryReport.h"
 #include "registers/NumberText.h"
 #include "memory/Palette.h"
 #include "registers/RegisterText.h"
@@ -27,8 +28,7 @@ std::string Colour(std::uint16_t word, bool colour)
                   c.rgb[2]);
     std::string shown = text;
     if (colour)
-        shown += " \x1b[48;2;" + std::to_string(c.rgb[0]) + ';' + std::to_string(c.rgb[1]) + ';' +
-                 std::to_string(c.rgb[2]) + "m    \x1b[0m";
+        shown += " " + Swatch(c);
     return shown;
 }
 
@@ -44,13 +44,6 @@ std::string AreaText(const std::optional<VDPSetup::Area>& area)
                 std::to_string(area->firstRow + area->rows - 1) + " of the map at " +
                 DollarHex(area->base, 4) + ")";
     return text;
-}
-
-std::string Flips(const Sprite& sprite)
-{
-    if (!sprite.hflip && !sprite.vflip)
-        return "-";
-    return std::string(sprite.hflip ? "h" : "") + (sprite.vflip ? "v" : "");
 }
 
 std::string SpriteText(const Sprite& s)
@@ -105,22 +98,9 @@ std::string RunsText(const std::vector<int>& numbers)
     return text;
 }
 
-json SpriteJson(const std::optional<Sprite>& sprite)
+json SpriteOrNull(const std::optional<Sprite>& sprite)
 {
-    if (!sprite)
-        return nullptr;
-    const Sprite& s = *sprite;
-    return {{"entry", s.entry},
-            {"link", s.link},
-            {"x", s.x},
-            {"y", s.y},
-            {"width", s.width},
-            {"height", s.height},
-            {"tile", s.tile},
-            {"palette", s.palette},
-            {"priority", s.priority ? 1 : 0},
-            {"hflip", s.hflip ? 1 : 0},
-            {"vflip", s.vflip ? 1 : 0}};
+    return sprite ? SpriteJson(*sprite) : json(nullptr);
 }
 
 json AreaJson(const std::optional<VDPSetup::Area>& area)
@@ -268,8 +248,8 @@ json DiffJson(const StateDiff& diff, const DiffSide& a, const DiffSide& b)
                 kinds.push_back(name);
         sprites.push_back({{"entry", change.entry},
                            {"changes", kinds},
-                           {"a", SpriteJson(change.a)},
-                           {"b", SpriteJson(change.b)}});
+                           {"a", SpriteOrNull(change.a)},
+                           {"b", SpriteOrNull(change.b)}});
     }
     json scroll = json::array();
     for (const ScrollChange& change : diff.scroll)

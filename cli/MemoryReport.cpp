@@ -45,13 +45,6 @@ std::string Runs(const std::vector<SpriteRun>& runs)
     return text;
 }
 
-std::string Flips(const Sprite& sprite)
-{
-    if (!sprite.hflip && !sprite.vflip)
-        return "-";
-    return std::string(sprite.hflip ? "h" : "") + (sprite.vflip ? "v" : "");
-}
-
 // Runs of equal pairs, each as one line: "lines 0-7   A $000  B $3F0".
 void WriteRuns(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b, const char* unit,
                const char* units, std::ostream& out)
@@ -71,6 +64,34 @@ void WriteRuns(const std::vector<std::uint16_t>& a, const std::vector<std::uint1
     }
 }
 } // namespace
+
+std::string Flips(const Sprite& sprite)
+{
+    if (!sprite.hflip && !sprite.vflip)
+        return "-";
+    return std::string(sprite.hflip ? "h" : "") + (sprite.vflip ? "v" : "");
+}
+
+std::string Swatch(const PaletteColour& colour)
+{
+    return "\x1b[48;2;" + std::to_string(colour.rgb[0]) + ';' + std::to_string(colour.rgb[1]) + ';' +
+           std::to_string(colour.rgb[2]) + "m    \x1b[0m";
+}
+
+json SpriteJson(const Sprite& s)
+{
+    return {{"entry", s.entry},
+            {"link", s.link},
+            {"x", s.x},
+            {"y", s.y},
+            {"width", s.width},
+            {"height", s.height},
+            {"tile", s.tile},
+            {"palette", s.palette},
+            {"priority", s.priority ? 1 : 0},
+            {"hflip", s.hflip ? 1 : 0},
+            {"vflip", s.vflip ? 1 : 0}};
+}
 
 void WriteSprites(const SpriteReport& report, std::ostream& out)
 {
@@ -172,7 +193,7 @@ void WritePalette(const VDPMemory& memory, bool colour, std::ostream& out)
                       c.levels[0], c.levels[1], c.levels[2], c.rgb[0], c.rgb[1], c.rgb[2]);
         out << line;
         if (colour)
-            out << "  \x1b[48;2;" << c.rgb[0] << ';' << c.rgb[1] << ';' << c.rgb[2] << "m    \x1b[0m";
+            out << "  " << Swatch(c);
         out << '\n';
     }
 }
@@ -198,17 +219,7 @@ json SpritesJson(const SpriteReport& report)
 {
     json chain = json::array();
     for (const Sprite& s : report.chain)
-        chain.push_back({{"entry", s.entry},
-                         {"link", s.link},
-                         {"x", s.x},
-                         {"y", s.y},
-                         {"width", s.width},
-                         {"height", s.height},
-                         {"tile", s.tile},
-                         {"palette", s.palette},
-                         {"priority", s.priority ? 1 : 0},
-                         {"hflip", s.hflip ? 1 : 0},
-                         {"vflip", s.vflip ? 1 : 0}});
+        chain.push_back(SpriteJson(s));
     json lines = json::array();
     for (const SpriteLines& l : report.lines)
         lines.push_back({{"from", l.from},

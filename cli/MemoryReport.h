@@ -17,6 +17,12 @@ void WriteSprites(const SpriteReport& report, std::ostream& out);
 void WritePalette(const VDPMemory& memory, bool colour, std::ostream& out);
 void WriteScroll(const ScrollReport& report, std::ostream& out);
 
+// A sprite's flips as the text shows them: "-", "h", "v" or "hv".
+std::string Flips(const Sprite& sprite);
+// The ANSI 24-bit swatch that shows a colour on a terminal.
+std::string Swatch(const PaletteColour& colour);
+// One sprite table entry as a JSON object.
+nlohmann::ordered_json SpriteJson(const Sprite& sprite);
 nlohmann::ordered_json SpritesJson(const SpriteReport& report);
 nlohmann::ordered_json PaletteJson(const VDPMemory& memory);
 nlohmann::ordered_json ScrollJson(const ScrollReport& report);

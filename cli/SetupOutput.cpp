@@ -136,8 +136,7 @@ bool WriteFiles(const CommandOptions& options, const RegisterInput& input, const
         err << "vdpdecode: " << error << '\n';
         return false;
     }
-    if (!options.dumpKind.empty() &&
-        !DumpMemory(*analysis.memory, options.dumpKind, options.dumpFile, error))
+    if (!options.dumpKind.empty() && !DumpMemory(*analysis.memory, options.dumpKind, options.dumpFile, error))
     {
         err << "vdpdecode: " << error << '\n';
         return false;
@@ -249,7 +248,7 @@ std::optional<OutputPlan> PlanOutputs(const CommandOptions& options, std::string
     if (!options.emit.empty())
     {
         plan.emit = ParseEmitFormat(options.emit);
-        error = !plan.emit    ? "--emit '" + Shown(options.emit) + "': expected asm, gas, c or table"
+        error = !plan.emit     ? "--emit '" + Shown(options.emit) + "': expected asm, gas, c or table"
                 : options.json ? "--emit and --json are two outputs: give one"
                                : "";
         if (!error.empty())
@@ -263,8 +262,8 @@ std::optional<OutputPlan> PlanOutputs(const CommandOptions& options, std::string
     }
     plan.filesOnly = (!options.dumpKind.empty() || !options.renders.empty()) && !options.layout &&
                      !options.check && !plan.memoryShown;
-    plan.listing = !options.json && !plan.emit && !options.layout && !options.check && !options.WantsMemory() &&
-                   options.renders.empty();
+    plan.listing = !options.json && !plan.emit && !options.layout && !options.check &&
+                   !options.WantsMemory() && options.renders.empty();
     return plan;
 }
 

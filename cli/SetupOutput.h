@@ -35,9 +35,9 @@ struct SetAnalysis
     const VDPSetup& setup;
     const VDPSetup::Origin& origin;
     const std::vector<VDPSetup::Report>& findings;
-    int unjudged = 0;       // the rules not judged for registers not set
-    std::string notSet;     // "Not set: ..." or empty
-    const VDPMemory* memory = nullptr; // a state's video memory, where it has one
+    int unjudged = 0;                    // the rules not judged for registers not set
+    std::string notSet;                  // "Not set: ..." or empty
+    const VDPMemory* memory = nullptr;   // a state's video memory, where it has one
     std::optional<SpriteReport> sprites; // with --sprites
     std::optional<ScrollReport> scroll;  // with --scroll
 };
