@@ -34,18 +34,6 @@ unsigned int BigEndian(std::string_view data, size_t offset, size_t size)
     return value;
 }
 
-std::string Hex(size_t n)
-{
-    static const char* const DIGITS = "0123456789ABCDEF";
-    std::string text;
-    do
-    {
-        text.insert(text.begin(), DIGITS[n & 15]);
-        n >>= 4;
-    } while (n);
-    return "$" + text;
-}
-
 // The VDP section by the layout of its version: version 0 wrote no version byte (the section starts
 // with the video memory's size, 64); video memory in the VDP's own order, then CRAM, VSRAM (40 words
 // before version 2 and 64 from it), all words big-endian; the sprite cache (80 entries of the 4 bytes
@@ -117,13 +105,14 @@ StateReadResult ReadBlastEmState(std::string_view data)
     while (offset < data.size())
     {
         if (!Has(data, offset, 6))
-            return StateError("BlastEm state: a section header at " + Hex(offset) + " is cut short");
+            return StateError("BlastEm state: a section header at " + OffsetText(offset) + " is cut short");
         const unsigned int id = BigEndian(data, offset, 2);
         const size_t size = BigEndian(data, offset + 2, 4);
         offset += 6;
         if (!Has(data, offset, size))
-            return StateError("BlastEm state: section " + std::to_string(id) + " at " + Hex(offset - 6) +
-                              " claims " + std::to_string(size) + " bytes, past the end of the file");
+            return StateError("BlastEm state: section " + std::to_string(id) + " at " +
+                              OffsetText(offset - 6) + " claims " + std::to_string(size) +
+                              " bytes, past the end of the file");
         if (id == SECTION_VDP && !vdp)
             vdp = data.substr(offset, size);
         if (id <= SECTION_LAST)
@@ -143,7 +132,7 @@ StateReadResult ReadBlastEmState(std::string_view data)
                        std::to_string(section.id) + ")";
     if (!missing.empty())
         return StateError("BlastEm state cut short: it ends after section " + std::to_string(lastId) +
-                          " at " + Hex(data.size()) +
+                          " at " + OffsetText(data.size()) +
                           ", without the sections every Mega Drive state holds: " + missing);
     return result;
 }

@@ -28,18 +28,6 @@ constexpr Part PARTS[] = {
 };
 constexpr size_t FULL_SIZE = 0x22478;
 static_assert(FULL_SIZE == 140408);
-
-std::string Hex(size_t n)
-{
-    static const char* const DIGITS = "0123456789ABCDEF";
-    std::string text;
-    do
-    {
-        text.insert(text.begin(), DIGITS[n & 15]);
-        n >>= 4;
-    } while (n);
-    return "$" + text;
-}
 } // namespace
 
 bool IsGst(std::string_view data)
@@ -58,7 +46,7 @@ StateReadResult ReadGst(std::string_view data)
         if (data.size() < part.end)
             return StateError("a GST state cut short: it has " + std::to_string(data.size()) + " of its " +
                               std::to_string(FULL_SIZE) + " bytes; its " + part.what + " at " +
-                              Hex(part.start) + "-" + Hex(part.end - 1) +
+                              OffsetText(part.start) + "-" + OffsetText(part.end - 1) +
                               (part.end == FULL_SIZE ? " is missing" : " and all after it are missing"));
     StateRegisters state;
     std::copy_n(data.begin() + REGISTERS, 24, state.registers.begin());

@@ -10,23 +10,13 @@ bool IsGzip(std::string_view data)
            static_cast<unsigned char>(data[1]) == 0x8B;
 }
 
-bool InflateGzip(std::string_view data, size_t limit, std::string& out, std::string& error)
+InflateEnd InflateStream(std::string_view data, int windowBits, size_t room, std::string& out)
 {
-    if (data.size() > UINT_MAX)
-    {
-        error = "the gzip stream is larger than any state";
-        return false;
-    }
     z_stream stream{};
-    // 16 + 15: a gzip wrapper, the largest window.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-    {
-        error = "zlib could not start";
-        return false;
-    }
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        return InflateEnd::NotStarted;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = static_cast<uInt>(data.size());
-    out.clear();
     char buffer[65536];
     int status = Z_OK;
     while (status == Z_OK)
@@ -35,22 +25,48 @@ bool InflateGzip(std::string_view data, size_t limit, std::string& out, std::str
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);
         const size_t produced = sizeof buffer - stream.avail_out;
-        if (produced > limit - out.size())
+        if (produced > room)
         {
             inflateEnd(&stream);
-            error = "the gzip stream inflates past " + std::to_string(limit / (1024 * 1024)) +
-                    " MiB: no state is that large";
-            return false;
+            return InflateEnd::TooLarge;
         }
+        room -= produced;
         out.append(buffer, produced);
         if (status == Z_BUF_ERROR && stream.avail_in == 0)
             break; // the input ended before the stream's end
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    if (status == Z_STREAM_END)
+        return InflateEnd::Whole;
+    return status == Z_BUF_ERROR ? InflateEnd::CutShort : InflateEnd::Broken;
+}
+
+bool InflateGzip(std::string_view data, size_t limit, std::string& out, std::string& error)
+{
+    if (data.size() > UINT_MAX)
     {
-        error = status == Z_BUF_ERROR ? "the gzip stream is cut short" : "the gzip stream is broken";
+        error = "the gzip stream is larger than any state";
         return false;
     }
-    return true;
+    out.clear();
+    // 16 + 15: a gzip wrapper, the largest window.
+    switch (InflateStream(data, 16 + MAX_WBITS, limit, out))
+    {
+    case InflateEnd::Whole:
+        return true;
+    case InflateEnd::NotStarted:
+        error = "zlib could not start";
+        break;
+    case InflateEnd::TooLarge:
+        error = "the gzip stream inflates past " + std::to_string(limit / (1024 * 1024)) +
+                " MiB: no state is that large";
+        break;
+    case InflateEnd::CutShort:
+        error = "the gzip stream is cut short";
+        break;
+    case InflateEnd::Broken:
+        error = "the gzip stream is broken";
+        break;
+    }
+    return false;
 }

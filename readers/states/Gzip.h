@@ -7,6 +7,20 @@
 
 bool IsGzip(std::string_view data);
 
+// How the inflation of one zlib stream ended.
+enum class InflateEnd
+{
+    Whole,      // the stream's end was reached
+    NotStarted, // zlib could not start
+    TooLarge,   // the stream inflates past the room given
+    CutShort,   // the input ended before the stream's end
+    Broken,     // the data is not a valid stream
+};
+
+// Inflates one zlib stream of `data`, its wrapper told by `windowBits` as zlib's inflateInit2 takes it,
+// appending at most `room` bytes to `out`.
+InflateEnd InflateStream(std::string_view data, int windowBits, size_t room, std::string& out);
+
 // Inflates the first gzip member of `data` into `out`, at most `limit` bytes; on a broken stream or
 // one that inflates past the limit returns false with the reason in `error`.
 bool InflateGzip(std::string_view data, size_t limit, std::string& out, std::string& error);

@@ -1,5 +1,7 @@
 #include "readers/states/Rzip.h"
 
+#include "readers/states/Gzip.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -21,40 +23,22 @@ std::uint64_t LittleEndian(std::string_view data, size_t offset, size_t size)
 // Inflates one zlib stream into `out`, no more than `room` bytes of it.
 bool InflateChunk(std::string_view chunk, size_t room, std::string& out, std::string& error)
 {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    switch (InflateStream(chunk, MAX_WBITS, room, out))
     {
+    case InflateEnd::Whole:
+        return true;
+    case InflateEnd::NotStarted:
         error = "zlib could not start";
-        return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-    stream.avail_in = static_cast<uInt>(chunk.size());
-    char buffer[16384];
-    int status = Z_OK;
-    while (status == Z_OK)
-    {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = sizeof buffer - stream.avail_out;
-        if (produced > room)
-        {
-            inflateEnd(&stream);
-            error = "a chunk inflates past its size";
-            return false;
-        }
-        room -= produced;
-        out.append(buffer, produced);
-        if (status == Z_BUF_ERROR && stream.avail_in == 0)
-            break; // the chunk ended without the stream's end
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END)
-    {
+        break;
+    case InflateEnd::TooLarge:
+        error = "a chunk inflates past its size";
+        break;
+    case InflateEnd::CutShort:
+    case InflateEnd::Broken:
         error = "a chunk is not a whole zlib stream";
-        return false;
+        break;
     }
-    return true;
+    return false;
 }
 } // namespace
 

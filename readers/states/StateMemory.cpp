@@ -33,3 +33,15 @@ void CopyCacheFromTableCopy(std::string_view data, size_t offset, size_t size, V
     }
     memory.hasSpriteCache = true;
 }
+
+std::string OffsetText(size_t n)
+{
+    static const char* const DIGITS = "0123456789ABCDEF";
+    std::string text;
+    do
+    {
+        text.insert(text.begin(), DIGITS[n & 15]);
+        n >>= 4;
+    } while (n);
+    return "$" + text;
+}

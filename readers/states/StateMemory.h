@@ -5,6 +5,8 @@
 
 #include "readers/states/StateRegisters.h"
 
+#include <string>
+
 enum class WordOrder
 {
     Big,
@@ -32,3 +34,6 @@ std::uint16_t UnpackRgbCram(std::uint16_t packed);
 // The sprite cache from a copy of the whole sprite table in little-endian words (8 bytes an entry, as
 // Genesis Plus GX and Mednafen keep it): each entry's y word and size/link word.
 void CopyCacheFromTableCopy(std::string_view data, size_t offset, size_t size, VDPMemory& memory);
+
+// An offset in a state file as its messages show it: "$" and capital hexadecimal, no zeros in front.
+std::string OffsetText(size_t offset);
