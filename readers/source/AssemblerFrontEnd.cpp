@@ -62,9 +62,8 @@ std::vector<std::string> SplitArguments(std::string_view text, bool gnu)
     if (Trim(text).empty())
         return arguments;
     std::string current;
-    int depth = 0;
+    OperandScan scan;
     int angle = 0;
-    char quote = 0;
     auto finish = [&]()
     {
         std::string_view argument = Trim(current);
@@ -77,25 +76,17 @@ std::vector<std::string> SplitArguments(std::string_view text, bool gnu)
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
-        if (quote)
+        if (scan.InString(c))
         {
             current += c;
-            if (c == quote)
-                quote = 0;
             continue;
         }
-        if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '(')
-            ++depth;
-        else if (c == ')')
-            --depth;
-        else if (c == '<' && (current.empty() || angle > 0))
+        if (c == '<' && (current.empty() || angle > 0))
             ++angle;
         else if (c == '>' && angle > 0)
             --angle;
-        if ((c == ',' || (gnu && !hasComma && std::isspace(static_cast<unsigned char>(c)))) && depth <= 0 &&
-            angle == 0)
+        if ((c == ',' || (gnu && !hasComma && std::isspace(static_cast<unsigned char>(c)))) &&
+            scan.depth <= 0 && angle == 0)
         {
             if (c == ',' || !Trim(current).empty())
                 finish();
@@ -441,12 +432,8 @@ bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
     if (closes)
         m_conditions.pop_back();
     else if (isElse)
-    {
-        condition.sawElse = true;
-        condition.active = condition.parentActive && !condition.taken;
-        condition.taken = true;
-    }
-    else if (!condition.parentActive || condition.taken)
+        condition.Else();
+    else if (condition.ElseIfSkipped())
         condition.active = false;
     else
     {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "readers/source/AssemblerSyntax.h"
+#include "readers/source/ConditionalBlock.h"
 #include "readers/source/Expression.h"
 #include "readers/source/SourceRegisters.h"
 
@@ -74,13 +75,7 @@ private:
         std::int64_t repeatsLeft = 0; // a repeat reads its body again this many times
     };
 
-    struct Condition
-    {
-        bool parentActive;
-        bool taken;  // a branch of this if was taken already
-        bool active; // the branch being read is taken
-        bool sawElse = false;
-    };
+    using Condition = ConditionalBlock;
 
     enum class Capture
     {

@@ -258,12 +258,8 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
 
 bool IsAsmIdentifier(std::string_view text)
 {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front())))
-        return false;
-    for (const char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '@' && c != '?')
-            return false;
-    return true;
+    // An assembler's names follow the rule of every source's.
+    return IsIdentifier(text);
 }
 
 AsmStatement ParseAsmStatement(std::string_view code)

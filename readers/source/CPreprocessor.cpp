@@ -273,12 +273,8 @@ bool CPreprocessor::Directive(std::string_view code, std::string_view written, i
         if (name == "endif")
             m_conditions.pop_back();
         else if (name == "else")
-        {
-            condition.sawElse = true;
-            condition.active = condition.parentActive && !condition.taken;
-            condition.taken = true;
-        }
-        else if (!condition.parentActive || condition.taken)
+            condition.Else();
+        else if (condition.ElseIfSkipped())
             condition.active = false;
         else
         {

@@ -6,6 +6,7 @@
 // #include is not followed (a note says so): the input is read as it stands.
 #pragma once
 
+#include "readers/source/ConditionalBlock.h"
 #include "readers/source/SourceRegisters.h"
 #include "readers/source/SymbolTable.h"
 
@@ -51,13 +52,7 @@ private:
     // Counts `bytes` of text made by an expansion against the budget; false (with `error`) past it.
     bool Spend(size_t bytes, std::string& error) const;
 
-    struct Condition
-    {
-        bool parentActive;
-        bool taken;
-        bool active;
-        bool sawElse = false;
-    };
+    using Condition = ConditionalBlock;
 
     std::string_view m_text;
     SymbolTable& m_symbols;

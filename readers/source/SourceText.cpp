@@ -53,25 +53,14 @@ std::string ToLower(std::string_view text)
 std::vector<std::string_view> SplitOperands(std::string_view text)
 {
     std::vector<std::string_view> operands;
-    int depth = 0;
-    char quote = 0;
+    OperandScan scan;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
-        if (quote)
-        {
-            if (c == quote)
-                quote = 0;
+        if (scan.InString(c))
             continue;
-        }
-        if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '(')
-            ++depth;
-        else if (c == ')')
-            --depth;
-        else if (c == ',' && depth == 0)
+        if (c == ',' && scan.depth == 0)
         {
             operands.push_back(Trim(text.substr(start, i - start)));
             start = i + 1;

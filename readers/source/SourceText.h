@@ -22,6 +22,32 @@ std::string ToLower(std::string_view text);
 // Splits at the commas outside parentheses and quotes.
 std::vector<std::string_view> SplitOperands(std::string_view text);
 
+// The quotes and parentheses met so far in a scan of operands, to tell the characters that separate
+// them from those inside a string or a parenthesised expression.
+struct OperandScan
+{
+    char quote = 0; // the quote of the string being read, or 0
+    int depth = 0;  // parentheses open
+
+    // Takes the next character; true when it is part of a string (its closing quote included).
+    bool InString(char c)
+    {
+        if (quote)
+        {
+            if (c == quote)
+                quote = 0;
+            return true;
+        }
+        if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        return false;
+    }
+};
+
 // The first position of `c` outside quotes, or npos.
 size_t FindOutsideQuotes(std::string_view text, char c);
 
