@@ -27,7 +27,11 @@
             ready.then(function (module) {
                 var reply;
                 try {
-                    reply = RunJob(module, job);
+                    reply = RunJob(module, job, function (partial) {
+                        partial.id = job.id;
+                        partial.partial = true;
+                        self.postMessage(partial);
+                    });
                 } catch (error) {
                     reply = { crashed: String(error && error.message || error) };
                 }
@@ -89,7 +93,9 @@
         };
     }
 
-    function RunJob(module, job) {
+    // Runs what a job asks; the frame, which a state's reader looks at first, is posted on its own as
+    // soon as it is drawn (through `post`), the rest when all is done.
+    function RunJob(module, job, post) {
         var fs = module.FS;
         MakeFolder(fs, '/cmd');
         MakeFolder(fs, '/in');
@@ -109,27 +115,37 @@
         // Bad input: its one line says it all, as on the command line.
         if (inputs.length === 0 || reply.json.status === 2)
             return reply;
-        if (job.state)
-            reply.memory = RunCommand(module, inputs.concat(['--json', '--sprites', '--palette', '--scroll']));
-        // Every picture in one command; where one cannot be drawn, each alone, so that the others show.
-        var wanted = (job.state ? STATE_PICTURES : []).concat(['layout']);
         var renderArgs = function (names) {
             var args = inputs.slice();
             names.forEach(function (name) { args.push('--render', name, '/out/' + name + '.png'); });
             return args;
         };
-        var rendered = RunCommand(module, renderArgs(wanted));
         reply.renderErrors = [];
+        if (job.state) {
+            var frame = RunCommand(module, renderArgs(['frame']));
+            if (frame.status !== 0) {
+                reply.renderErrors.push({ picture: 'frame', err: frame.err });
+            } else {
+                reply.renderNotes = frame.err;
+                post({ pictures: { frame: fs.readFile('/out/frame.png') } });
+            }
+        }
+        if (job.state)
+            reply.memory = RunCommand(module, inputs.concat(['--json', '--sprites', '--palette', '--scroll']));
+        // The other pictures in one command; where one cannot be drawn, each alone, so that the others
+        // show.
+        var wanted = (job.state ? STATE_PICTURES.slice(1) : []).concat(['layout']);
+        var rendered = RunCommand(module, renderArgs(wanted));
         if (rendered.status !== 0) {
             wanted.forEach(function (name) {
                 var alone = RunCommand(module, renderArgs([name]));
                 if (alone.status !== 0)
                     reply.renderErrors.push({ picture: name, err: alone.err });
             });
-        } else if (rendered.err) {
+        } else if (!job.state) {
             reply.renderNotes = rendered.err;
         }
-        wanted.forEach(function (name) {
+        ['frame'].concat(wanted).forEach(function (name) {
             try {
                 reply.pictures[name] = fs.readFile('/out/' + name + '.png');
             } catch (error) {
@@ -152,6 +168,10 @@
         worker = new Worker(document.currentScript ? document.currentScript.src : ScriptAddress());
         worker.onmessage = function (event) {
             var done = pending[event.data.id];
+            if (done && event.data.partial) {
+                ShowPictures(event.data.pictures, ['frame']);
+                return;
+            }
             delete pending[event.data.id];
             if (done)
                 done.resolve(event.data);
@@ -237,6 +257,7 @@
 
     function Decode() {
         marks.start = performance.now();
+        marks.frame = null;
         var job = {
             text: document.getElementById('source').value,
             kind: document.getElementById('kind').value,
@@ -405,10 +426,11 @@
             block.textContent = JSON.stringify(scroll, null, 1);
     }
 
-    function ShowPictures(pictures) {
+    // Draws the pictures named (all unless `names` is given) at their own size, scaled by CSS.
+    function ShowPictures(pictures, names) {
         var scale = document.getElementById('scale').value;
         var drawn = [];
-        ['frame', 'plane_a', 'plane_b', 'window', 'sprites', 'tiles', 'layout'].forEach(function (name) {
+        (names || Object.keys(PICTURE_TITLES)).forEach(function (name) {
             var canvas = document.getElementById(name);
             var figure = canvas.parentNode;
             var bytes = pictures && pictures[name];
@@ -429,6 +451,8 @@
                 context.clearRect(0, 0, bitmap.width, bitmap.height);
                 context.drawImage(bitmap, 0, 0);
                 figure.hidden = false;
+                if (name === 'frame' && marks.frame === null)
+                    marks.frame = performance.now();
             }));
         });
         return Promise.all(drawn);
