@@ -1,7 +1,7 @@
 // The application object: opens the main frame at start-up.
-#include "HalvexApp.h"
+#include "app/HalvexApp.h"
 
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #ifdef __WXGTK__
 #include <gdk/gdk.h>

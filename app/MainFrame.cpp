@@ -1,9 +1,9 @@
 // The program's only window: a fixed-size frame, kept above other windows, holding the viewer panel.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
-#include "ControlIds.h"
-#include "Halvex.h"
-#include "ScreenPlacement.h"
+#include "viewer/ControlIds.h"
+#include "viewer/Halvex.h"
+#include "app/ScreenPlacement.h"
 
 #include <algorithm>
 

@@ -26,7 +26,7 @@
 // On Wayland the compositor frames and places windows: GTK draws its own title bar inside the window
 // where the compositor asks it to (mutter, Weston), the compositor draws one around it where it offers
 // to (KWin). Either way the client area, where the panel lives, is given the whole size.
-#include "ScreenPlacement.h"
+#include "app/ScreenPlacement.h"
 
 #include <wx/display.h>
 #include <wx/toplevel.h>

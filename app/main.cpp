@@ -1,4 +1,4 @@
 // The program's entry point, supplied by the toolkit for the application class.
-#include "HalvexApp.h"
+#include "app/HalvexApp.h"
 
 wxIMPLEMENT_APP(HalvexApp);

@@ -1,6 +1,6 @@
 // The toolkit's floor for comparison: a frame of the same size and style as the calculator's, holding
 // an empty panel and nothing else.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

@@ -1,6 +1,6 @@
 // The cost of describing values (every register, every byte) and of analysing a whole register set.
-#include "VDPRegisterSet.h"
-#include "VDPSetup.h"
+#include "registers/VDPRegisterSet.h"
+#include "registers/VDPSetup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // toolkit delivers it: the control changes, then sends its event, which the panel handles by updating
 // its controls. With the argument 1 the benchmark then also lets the toolkit lay out and draw what
 // changed, up to the point where it is idle again; with 0 it measures the panel's own work alone.
-#include "ControlIds.h"
-#include "MainFrame.h"
+#include "viewer/ControlIds.h"
+#include "app/MainFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -1,7 +1,7 @@
 // The cost of the pictures: a whole frame (320 x 224, every layer in use: both planes, line scroll,
 // 2-cell vertical scroll, the window, 80 sprites) and a whole 128 x 32 plane, in memory, without PNG.
-#include "FrameRenderer.h"
-#include "PlanePicture.h"
+#include "pictures/FrameRenderer.h"
+#include "pictures/PlanePicture.h"
 
 #include <benchmark/benchmark.h>
 

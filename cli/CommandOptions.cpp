@@ -1,7 +1,7 @@
-#include "CommandOptions.h"
+#include "cli/CommandOptions.h"
 
-#include "Expression.h"
-#include "TokenText.h"
+#include "readers/source/Expression.h"
+#include "readers/TokenText.h"
 
 #include <algorithm>
 #include <filesystem>

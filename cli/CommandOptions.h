@@ -1,7 +1,7 @@
 // vdpdecode's command line: what to read the registers from and what to show of them.
 #pragma once
 
-#include "SourceRegisters.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <string>
 #include <vector>

@@ -1,20 +1,20 @@
 // The command-line decoder: register values in, the calculator's own texts out; for a whole register
 // set also its video memory layout and the settings worth a second look.
-#include "DecodeCommand.h"
+#include "cli/DecodeCommand.h"
 
-#include "CommandOptions.h"
-#include "DiffCommand.h"
-#include "HexTokens.h"
-#include "MemoryReport.h"
-#include "RenderOutput.h"
-#include "NumberText.h"
-#include "RegisterLists.h"
-#include "SetupReport.h"
-#include "SourceEmitter.h"
-#include "RegisterInput.h"
-#include "TokenText.h"
-#include "RegisterText.h"
-#include "VDPSetup.h"
+#include "cli/CommandOptions.h"
+#include "cli/DiffCommand.h"
+#include "readers/lists/HexTokens.h"
+#include "cli/MemoryReport.h"
+#include "cli/RenderOutput.h"
+#include "registers/NumberText.h"
+#include "readers/lists/RegisterLists.h"
+#include "cli/SetupReport.h"
+#include "cli/SourceEmitter.h"
+#include "cli/RegisterInput.h"
+#include "readers/TokenText.h"
+#include "registers/RegisterText.h"
+#include "registers/VDPSetup.h"
 
 #include <cstdint>
 #include <istream>

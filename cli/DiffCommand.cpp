@@ -1,14 +1,14 @@
 // --diff: both states read as --state reads one, compared by the register model, and written as text
 // or JSON; --render tiles draws B's tiles with those that changed outlined.
-#include "DiffCommand.h"
+#include "cli/DiffCommand.h"
 
-#include "DiffReport.h"
-#include "MemoryReport.h"
-#include "PlanePicture.h"
-#include "PngFile.h"
-#include "RegisterInput.h"
-#include "TileMarks.h"
-#include "TokenText.h"
+#include "cli/DiffReport.h"
+#include "cli/MemoryReport.h"
+#include "pictures/PlanePicture.h"
+#include "pictures/PngFile.h"
+#include "cli/RegisterInput.h"
+#include "pictures/TileMarks.h"
+#include "readers/TokenText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // vdpdecode --diff A B: reads two states, compares them and writes the comparison and its picture.
 #pragma once
 
-#include "CommandOptions.h"
+#include "cli/CommandOptions.h"
 
 #include <iosfwd>
 

@@ -1,12 +1,12 @@
 // --diff's outputs: each kind of change in a section of its own, left out when nothing of its kind
 // changed; registers with the window's descriptions of both values, colours with the swatches of
 // --palette, sprites by entry, scroll values by runs of lines, rows or columns, tiles as ranges.
-#include "DiffReport.h"
+#include "cli/DiffReport.h"
 
-#include "NumberText.h"
-#include "Palette.h"
-#include "RegisterText.h"
-#include "SetupReport.h"
+#include "registers/NumberText.h"
+#include "registers/Palette.h"
+#include "registers/RegisterText.h"
+#include "cli/SetupReport.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "MemoryReport.h"
+#include "cli/MemoryReport.h"
 
-#include "NumberText.h"
-#include "OutputFile.h"
+#include "registers/NumberText.h"
+#include "pictures/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>

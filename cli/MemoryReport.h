@@ -2,10 +2,10 @@
 // palette, the scroll values, as text or as JSON values; and the memories as raw bytes for other tools.
 #pragma once
 
-#include "Palette.h"
-#include "ScrollTable.h"
-#include "SpriteTable.h"
-#include "VDPMemory.h"
+#include "registers/Palette.h"
+#include "registers/ScrollTable.h"
+#include "registers/SpriteTable.h"
+#include "registers/VDPMemory.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
-#include "RegisterInput.h"
+#include "cli/RegisterInput.h"
 
-#include "LayoutRequest.h"
-#include "SourceReader.h"
-#include "StateReader.h"
-#include "TokenText.h"
+#include "readers/LayoutRequest.h"
+#include "readers/source/SourceReader.h"
+#include "readers/states/StateReader.h"
+#include "readers/TokenText.h"
 
 #include <algorithm>
 #include <cerrno>

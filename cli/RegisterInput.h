@@ -2,9 +2,9 @@
 // the 24 registers and what the output tells about their origin. Errors are written as one line.
 #pragma once
 
-#include "CommandOptions.h"
-#include "RegisterLists.h"
-#include "StateRegisters.h"
+#include "cli/CommandOptions.h"
+#include "readers/lists/RegisterLists.h"
+#include "readers/states/StateRegisters.h"
 
 #include <iosfwd>
 #include <optional>

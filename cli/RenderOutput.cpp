@@ -1,11 +1,11 @@
 // --render: each picture asked for, drawn and written to its PNG file.
-#include "RenderOutput.h"
+#include "cli/RenderOutput.h"
 
-#include "FrameRenderer.h"
-#include "LayoutPicture.h"
-#include "PlanePicture.h"
-#include "PngFile.h"
-#include "SetupReport.h"
+#include "pictures/FrameRenderer.h"
+#include "pictures/LayoutPicture.h"
+#include "pictures/PlanePicture.h"
+#include "pictures/PngFile.h"
+#include "cli/SetupReport.h"
 
 namespace
 {

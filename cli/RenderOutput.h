@@ -1,9 +1,9 @@
 // --render: the pictures of a state's memory, each written to its PNG file.
 #pragma once
 
-#include "CommandOptions.h"
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "cli/CommandOptions.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 #include <ostream>
 #include <string>

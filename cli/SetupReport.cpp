@@ -1,8 +1,8 @@
 // A whole register set shown for people and for programs.
-#include "SetupReport.h"
+#include "cli/SetupReport.h"
 
-#include "NumberText.h"
-#include "RegisterText.h"
+#include "registers/NumberText.h"
+#include "registers/RegisterText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 // the findings as text, and all of it, the registers' own descriptions included, as one JSON document.
 #pragma once
 
-#include "RegisterInput.h"
-#include "VDPSetup.h"
+#include "cli/RegisterInput.h"
+#include "registers/VDPSetup.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,6 +1,6 @@
-#include "SourceEmitter.h"
+#include "cli/SourceEmitter.h"
 
-#include "SetupReport.h"
+#include "cli/SetupReport.h"
 
 #include <cstdio>
 #include <ostream>

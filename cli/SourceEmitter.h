@@ -2,7 +2,7 @@
 // what it sets, or the bytes as --table takes them.
 #pragma once
 
-#include "VDPSetup.h"
+#include "registers/VDPSetup.h"
 
 #include <iosfwd>
 #include <optional>

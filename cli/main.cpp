@@ -1,5 +1,5 @@
 // vdpdecode: decodes VDP register values from the command line, with the window program's texts.
-#include "DecodeCommand.h"
+#include "cli/DecodeCommand.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "FrameRenderer.h"
+#include "pictures/FrameRenderer.h"
 
-#include "Patterns.h"
-#include "PlaneSampler.h"
-#include "ScreenFetch.h"
-#include "SpriteTable.h"
+#include "pictures/Patterns.h"
+#include "pictures/PlaneSampler.h"
+#include "pictures/ScreenFetch.h"
+#include "registers/SpriteTable.h"
 
 #include <algorithm>
 #include <vector>

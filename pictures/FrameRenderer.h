@@ -15,8 +15,8 @@
 //    normal when the sprite is high priority or the planes are not shadowed.
 #pragma once
 
-#include "Picture.h"
-#include "VDPSetup.h"
+#include "pictures/Picture.h"
+#include "registers/VDPSetup.h"
 
 // Width 256 or 320, height 224 or 240 (448 or 480 in double-resolution interlace, both fields
 // interleaved; normal interlace is drawn as its even field). With the display off (R01 bit 6) the

@@ -1,6 +1,6 @@
-#include "LayoutPicture.h"
+#include "pictures/LayoutPicture.h"
 
-#include "PixelFont.h"
+#include "pictures/PixelFont.h"
 
 #include <cstdio>
 #include <vector>

@@ -3,8 +3,8 @@
 // with its range and each overlap.
 #pragma once
 
-#include "Picture.h"
-#include "VDPSetup.h"
+#include "pictures/Picture.h"
+#include "registers/VDPSetup.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // Output files written in place or replaced whole, by what their path names.
-#include "OutputFile.h"
+#include "pictures/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 RgbaImage ToRgba(const VdpPicture& picture, const VDPMemory& memory, bool paletteSelect)
 {

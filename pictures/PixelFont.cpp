@@ -1,4 +1,4 @@
-#include "PixelFont.h"
+#include "pictures/PixelFont.h"
 
 #include <cctype>
 #include <map>

@@ -3,7 +3,7 @@
 // as capitals; a character it has no glyph for is drawn as a blank.
 #pragma once
 
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 #include <array>
 #include <cstdint>

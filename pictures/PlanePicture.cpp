@@ -1,8 +1,8 @@
-#include "PlanePicture.h"
+#include "pictures/PlanePicture.h"
 
-#include "Patterns.h"
-#include "PlaneSampler.h"
-#include "ScreenFetch.h"
+#include "pictures/Patterns.h"
+#include "pictures/PlaneSampler.h"
+#include "pictures/ScreenFetch.h"
 
 #include <vector>
 

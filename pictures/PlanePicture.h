@@ -2,8 +2,8 @@
 // part the screen shows outlined; and every tile of video memory on one sheet.
 #pragma once
 
-#include "Picture.h"
-#include "VDPSetup.h"
+#include "pictures/Picture.h"
+#include "registers/VDPSetup.h"
 
 // Every cell of the table, transparent pixels in the backdrop colour (R07), as RGBA with the pixels at
 // the edge of what the screen shows drawn in inverted colours. Plane A's outline leaves out what the

@@ -1,4 +1,4 @@
-#include "PlaneSampler.h"
+#include "pictures/PlaneSampler.h"
 
 PlaneSampler::PlaneSampler(const VDPSetup& setup, const VDPMemory& memory, VDPSetup::Table table)
     : m_memory(memory), m_geometry(TileGeometry::For(setup.Mode().interlace == VDPSetup::Interlace::Double)),

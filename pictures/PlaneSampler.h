@@ -2,9 +2,9 @@
 // fetches it: the entry of the cell, the tile's row and column with the entry's flips, the colour.
 #pragma once
 
-#include "Patterns.h"
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "pictures/Patterns.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 // A pixel of one layer before the layers are put together.
 struct LayerPixel

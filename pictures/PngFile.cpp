@@ -1,7 +1,7 @@
 // PNG files of pictures, written and read with libpng's simplified API.
-#include "PngFile.h"
+#include "pictures/PngFile.h"
 
-#include "OutputFile.h"
+#include "pictures/OutputFile.h"
 
 #include <png.h>
 

@@ -4,7 +4,7 @@
 // hard-linked file in place.
 #pragma once
 
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 #include <string>
 

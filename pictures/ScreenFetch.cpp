@@ -1,4 +1,4 @@
-#include "ScreenFetch.h"
+#include "pictures/ScreenFetch.h"
 
 ScreenFetch::ScreenFetch(const VDPSetup& setup, const VDPMemory& memory) :
     m_memory(memory), m_mode(setup.Mode()), m_width(m_mode.width * 8),

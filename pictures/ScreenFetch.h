@@ -3,8 +3,8 @@
 // A's place there. Shared by the frame and by the plane pictures that outline what the screen shows.
 #pragma once
 
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The outlines of tiles on the tile sheet.
-#include "TileMarks.h"
+#include "pictures/TileMarks.h"
 
 void OutlineTiles(RgbaImage& sheet, bool doubleResolution, const std::vector<int>& tiles)
 {

@@ -2,7 +2,7 @@
 // colours, for --diff's picture of the tiles that changed.
 #pragma once
 
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 #include <vector>
 

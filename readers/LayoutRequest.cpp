@@ -1,10 +1,10 @@
 // --encode: requests are parsed whole first, so that the order they are given in does not matter (the
 // width changes which addresses the window and the sprites can take); the register values they give
 // are the model's (LayoutEncoder).
-#include "LayoutRequest.h"
+#include "readers/LayoutRequest.h"
 
-#include "Expression.h"
-#include "TokenText.h"
+#include "readers/source/Expression.h"
+#include "readers/TokenText.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // scroll and interlace modes, the window), starting from the values a program normally writes.
 #pragma once
 
-#include "LayoutEncoder.h"
-#include "RegisterLists.h"
+#include "registers/LayoutEncoder.h"
+#include "readers/lists/RegisterLists.h"
 
 #include <string>
 #include <vector>

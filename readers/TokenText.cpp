@@ -1,4 +1,4 @@
-#include "TokenText.h"
+#include "readers/TokenText.h"
 
 std::string Shown(std::string_view token)
 {

@@ -1,6 +1,6 @@
 // Registers whose byte holds a number: table base addresses, colour, interrupt line, counters.
 // Each shows the number its bits make, with the register's bits moved to where the VDP uses them.
-#include "Decoding.h"
+#include "registers/Decoding.h"
 
 // Register 2: bits 5..3 are address bits 15..13 of the plane A name table.
 std::string DescribeVDPReg2(std::uint8_t value)

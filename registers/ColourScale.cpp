@@ -1,4 +1,4 @@
-#include "ColourScale.h"
+#include "registers/ColourScale.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // followed by one number, and the decoders themselves, one per register that has a description.
 #pragma once
 
-#include "NumberText.h"
+#include "registers/NumberText.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,7 @@ inline std::string DescribeHex(const char* caption, unsigned int number, int dig
 #define HALVEX_PLAIN_DECODER(cls)
 #define HALVEX_DECODED_DECODER(cls)          std::string Describe##cls(std::uint8_t value);
 #define VDP_REGISTER(cls, number, kind, ...) HALVEX_##kind##_DECODER(cls)
-#include "RegisterTable.def"
+#include "registers/RegisterTable.def"
 #undef VDP_REGISTER
 #undef HALVEX_PLAIN_DECODER
 #undef HALVEX_DECODED_DECODER

@@ -1,4 +1,4 @@
-#include "LayoutEncoder.h"
+#include "registers/LayoutEncoder.h"
 
 namespace
 {

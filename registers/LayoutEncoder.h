@@ -3,7 +3,7 @@
 // model only, plain C++: reading the requests from text is the readers' part.
 #pragma once
 
-#include "VDPSetup.h"
+#include "registers/VDPSetup.h"
 
 #include <array>
 #include <cstdint>

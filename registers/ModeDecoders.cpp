@@ -1,6 +1,6 @@
 // Registers whose byte holds mode switches and small fields: scroll modes, interlace and display
 // width, plane size, window position, and the high DMA source bits with the DMA mode.
-#include "Decoding.h"
+#include "registers/Decoding.h"
 
 #include <algorithm>
 

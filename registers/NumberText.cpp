@@ -1,6 +1,6 @@
 // Numbers as the calculator shows them: hexadecimal in capitals with a fixed number of digits, and
 // decimal.
-#include "NumberText.h"
+#include "registers/NumberText.h"
 
 // Digits are written into a small buffer from the right and appended at once.
 

@@ -1,6 +1,6 @@
-#include "Palette.h"
+#include "registers/Palette.h"
 
-#include "ColourScale.h"
+#include "registers/ColourScale.h"
 
 std::array<PaletteColour, VDPMemory::CRAM_WORDS> DecodePalette(const VDPMemory& memory)
 {

@@ -1,7 +1,7 @@
 // The twenty VDP registers the calculator knows, in plain text, from the register table.
-#include "RegisterText.h"
+#include "registers/RegisterText.h"
 
-#include "Decoding.h"
+#include "registers/Decoding.h"
 
 #include <cassert>
 
@@ -20,7 +20,7 @@ template <typename... Captions> constexpr std::array<const char*, 8> EightCaptio
 #define VDP_REGISTER(cls, number, kind, title, ...)                                                          \
     KnownRegister{number, title, EightCaptions(__VA_ARGS__), HALVEX_##kind##_DESCRIBE(cls)},
 const KnownRegister REGISTERS[] = {
-#include "RegisterTable.def"
+#include "registers/RegisterTable.def"
 };
 #undef VDP_REGISTER
 #undef HALVEX_PLAIN_DESCRIBE

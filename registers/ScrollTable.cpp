@@ -1,4 +1,4 @@
-#include "ScrollTable.h"
+#include "registers/ScrollTable.h"
 
 ScrollReport DecodeScroll(const VDPSetup& setup, const VDPMemory& memory)
 {

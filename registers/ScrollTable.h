@@ -4,8 +4,8 @@
 // A's then plane B's.
 #pragma once
 
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,8 @@
 // come from it, as on the hardware. Plain data; the texts are the caller's.
 #pragma once
 
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 // 32-byte tiles of video memory. Plain data; the texts are the caller's.
 #pragma once
 
-#include "SpriteTable.h"
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "registers/SpriteTable.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // One VDP register as the calculator shows it: number, title, bit captions and current value.
-#include "VDPRegInfo.h"
+#include "registers/VDPRegInfo.h"
 
-#include "NumberText.h"
+#include "registers/NumberText.h"
 
 #include <wx/debug.h>
 

@@ -1,7 +1,7 @@
 // The twenty register descriptors, held by value, each at a fixed address for its whole life.
-#include "VDPRegisterSet.h"
+#include "registers/VDPRegisterSet.h"
 
-#include "RegisterText.h"
+#include "registers/RegisterText.h"
 
 #include <wx/debug.h>
 
@@ -9,7 +9,7 @@ VDPRegisterSet::VDPRegisterSet()
 {
     int index = 0;
 #define VDP_REGISTER(cls, ...) m_byIndex[index++] = &m_##cls;
-#include "RegisterTable.def"
+#include "registers/RegisterTable.def"
 #undef VDP_REGISTER
     wxASSERT(index == COUNT);
     // Each descriptor gets its number, title and captions from the same row as its class.

@@ -1,8 +1,8 @@
 // The twenty register descriptors, held by value, each at a fixed address for its whole life.
 #pragma once
 
-#include "RegisterText.h"
-#include "VDPRegisters.h"
+#include "registers/RegisterText.h"
+#include "registers/VDPRegisters.h"
 
 class VDPRegisterSet final
 {
@@ -10,7 +10,7 @@ public:
     // How many registers the table lists.
     static constexpr int COUNT =
 #define VDP_REGISTER(...) 1 +
-#include "RegisterTable.def"
+#include "registers/RegisterTable.def"
 #undef VDP_REGISTER
         0;
     static_assert(COUNT == KNOWN_REGISTER_COUNT, "the calculator knows twenty VDP registers");
@@ -34,7 +34,7 @@ public:
 
 private:
 #define VDP_REGISTER(cls, ...) cls m_##cls;
-#include "RegisterTable.def"
+#include "registers/RegisterTable.def"
 #undef VDP_REGISTER
 
     VDPRegInfo* m_byIndex[COUNT];

@@ -2,7 +2,7 @@
 // register's byte is described.
 #pragma once
 
-#include "VDPRegInfo.h"
+#include "registers/VDPRegInfo.h"
 
 // A PLAIN register keeps the base description, which stays empty. A DECODED register builds its
 // description from its own value alone, with its decoder in the register model (AddressDecoders.cpp,
@@ -19,7 +19,7 @@
     };
 
 #define VDP_REGISTER(cls, number, kind, ...) HALVEX_##kind##_REGISTER(cls)
-#include "RegisterTable.def"
+#include "registers/RegisterTable.def"
 #undef VDP_REGISTER
 
 #undef HALVEX_PLAIN_REGISTER

@@ -1,6 +1,6 @@
 // A whole VDP register set, registers 0 to 23, read as the hardware reads it. Register numbers in the
 // comments are hexadecimal, as the window shows them (R0C is register 12).
-#include "VDPSetup.h"
+#include "registers/VDPSetup.h"
 
 #include <algorithm>
 

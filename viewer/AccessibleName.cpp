@@ -1,6 +1,6 @@
 // The toolkit (wxGTK 3.2) has no accessibility interface of its own on GTK, so the names go to GTK's
 // accessibility object (ATK), which GTK's bridge publishes on the AT-SPI bus.
-#include "AccessibleName.h"
+#include "viewer/AccessibleName.h"
 
 #include <wx/window.h>
 

@@ -1,11 +1,11 @@
 // The viewer panel: owns the register descriptors and every control, and keeps them in step.
-#include "Halvex.h"
+#include "viewer/Halvex.h"
 
-#include "AccessibleName.h"
+#include "viewer/AccessibleName.h"
 
-#include "ControlIds.h"
-#include "NumberText.h"
-#include "HexaTextBox.h"
+#include "viewer/ControlIds.h"
+#include "registers/NumberText.h"
+#include "viewer/HexaTextBox.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>

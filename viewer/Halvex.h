@@ -1,7 +1,7 @@
 // The viewer panel: owns the register descriptors and every control, and keeps them in step.
 #pragma once
 
-#include "VDPRegisterSet.h"
+#include "registers/VDPRegisterSet.h"
 
 #include <wx/panel.h>
 

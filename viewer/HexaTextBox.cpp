@@ -1,6 +1,6 @@
 // The entry field's class: a single-line text control that reports Enter. What it accepts (hex digits,
 // two at most) is set by the panel through its validator and maximum length.
-#include "HexaTextBox.h"
+#include "viewer/HexaTextBox.h"
 
 // Empty on purpose: the field handles no event itself; its Enter goes to the panel's table.
 wxBEGIN_EVENT_TABLE(HexaTextBox, wxTextCtrl)

@@ -1,4 +1,4 @@
-#include "HexTokens.h"
+#include "readers/lists/HexTokens.h"
 
 #include <cctype>
 #include <istream>

@@ -1,7 +1,7 @@
-#include "RegisterLists.h"
+#include "readers/lists/RegisterLists.h"
 
-#include "HexTokens.h"
-#include "TokenText.h"
+#include "readers/lists/HexTokens.h"
+#include "readers/TokenText.h"
 
 #include <algorithm>
 

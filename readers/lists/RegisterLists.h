@@ -2,7 +2,7 @@
 // from the operands or standard input; on bad input an error whose message names the token.
 #pragma once
 
-#include "SourceRegisters.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Conditional assembly, macros and repeats, in the forms of asm68k/SNASM, vasm, AS, Devpac and GNU as.
-#include "AssemblerFrontEnd.h"
+#include "readers/source/AssemblerFrontEnd.h"
 
-#include "SourceText.h"
+#include "readers/source/SourceText.h"
 
 #include <cctype>
 

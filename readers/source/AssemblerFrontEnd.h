@@ -4,9 +4,9 @@
 // file it comes from (a macro's statements carry the line of the call).
 #pragma once
 
-#include "AssemblerSyntax.h"
-#include "Expression.h"
-#include "SourceRegisters.h"
+#include "readers/source/AssemblerSyntax.h"
+#include "readers/source/Expression.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,12 +1,12 @@
 // 68000 assembler source. Two passes through the assembler's front end (comments, conditionals,
 // macros): the first learns every label and constant, so that a constant may be used above its
 // definition; the second takes the writes in order.
-#include "AssemblerSource.h"
+#include "readers/source/AssemblerSource.h"
 
-#include "AssemblerFrontEnd.h"
-#include "DataRegisters.h"
-#include "SourceText.h"
-#include "SymbolTable.h"
+#include "readers/source/AssemblerFrontEnd.h"
+#include "readers/source/DataRegisters.h"
+#include "readers/source/SourceText.h"
+#include "readers/source/SymbolTable.h"
 
 #include <algorithm>
 #include <cctype>

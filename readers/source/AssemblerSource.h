@@ -3,7 +3,7 @@
 // immediates, in the order of the file.
 #pragma once
 
-#include "SourceRegisters.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <string_view>
 

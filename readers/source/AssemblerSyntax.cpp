@@ -1,7 +1,7 @@
 // 68000 assembler lines as statements.
-#include "AssemblerSyntax.h"
+#include "readers/source/AssemblerSyntax.h"
 
-#include "SourceText.h"
+#include "readers/source/SourceText.h"
 
 #include <algorithm>
 #include <cctype>

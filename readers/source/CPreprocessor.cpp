@@ -1,7 +1,7 @@
 // The C preprocessor for register set-up code.
-#include "CPreprocessor.h"
+#include "readers/source/CPreprocessor.h"
 
-#include "SourceText.h"
+#include "readers/source/SourceText.h"
 
 #include <algorithm>
 #include <cctype>

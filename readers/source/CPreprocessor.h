@@ -6,8 +6,8 @@
 // #include is not followed (a note says so): the input is read as it stands.
 #pragma once
 
-#include "SourceRegisters.h"
-#include "SymbolTable.h"
+#include "readers/source/SourceRegisters.h"
+#include "readers/source/SymbolTable.h"
 
 #include <cstdint>
 #include <functional>

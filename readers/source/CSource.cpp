@@ -1,12 +1,12 @@
 // C source, read as statements after the preprocessor: VDP_setReg calls, stores through the VDP's
 // control port, the command words of array initialisers, enum constants and the pointers that hold
 // the port's address.
-#include "CSource.h"
+#include "readers/source/CSource.h"
 
-#include "AssemblerSyntax.h"
-#include "CPreprocessor.h"
-#include "SourceText.h"
-#include "SymbolTable.h"
+#include "readers/source/AssemblerSyntax.h"
+#include "readers/source/CPreprocessor.h"
+#include "readers/source/SourceText.h"
+#include "readers/source/SymbolTable.h"
 
 #include <cctype>
 #include <map>

@@ -2,7 +2,7 @@
 // initialisers, with C's number rules and the #define constants of the same input.
 #pragma once
 
-#include "SourceRegisters.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 // The 68000's data registers in straight-line code.
-#include "DataRegisters.h"
+#include "readers/source/DataRegisters.h"
 
-#include "AssemblerSyntax.h"
-#include "SourceText.h"
+#include "readers/source/AssemblerSyntax.h"
+#include "readers/source/SourceText.h"
 
 #include <cctype>
 

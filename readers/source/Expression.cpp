@@ -1,6 +1,6 @@
 // Constant expressions: a small lexer and a precedence-climbing parser, so that the stack grows by a
 // few frames per parenthesis, not per operator level.
-#include "Expression.h"
+#include "readers/source/Expression.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // Register sets straight from source: the reader chosen by what the code looks like.
-#include "SourceReader.h"
+#include "readers/source/SourceReader.h"
 
-#include "AssemblerSource.h"
-#include "CSource.h"
+#include "readers/source/AssemblerSource.h"
+#include "readers/source/CSource.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // assembler) and insists on finding something.
 #pragma once
 
-#include "SourceRegisters.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // What the assembler and C readers share.
-#include "SourceText.h"
+#include "readers/source/SourceText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // list becomes register writes.
 #pragma once
 
-#include "SourceRegisters.h"
+#include "readers/source/SourceRegisters.h"
 
 #include <functional>
 #include <string>

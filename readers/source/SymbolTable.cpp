@@ -1,7 +1,7 @@
 // The names a source defines. Forward definitions are resolved depth first with a stack of their
 // own, so that a chain of thousands of constants costs neither the machine stack nor more than one
 // evaluation each.
-#include "SymbolTable.h"
+#include "readers/source/SymbolTable.h"
 
 SymbolValue SymbolFromValue(const ExpressionValue& value)
 {

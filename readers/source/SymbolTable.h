@@ -4,7 +4,7 @@
 // definition that leads back to itself is reported as the cycle it is.
 #pragma once
 
-#include "Expression.h"
+#include "readers/source/Expression.h"
 
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
-#include "BlastEmState.h"
+#include "readers/states/BlastEmState.h"
 
-#include "StateMemory.h"
+#include "readers/states/StateMemory.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,7 +3,7 @@
 // sprite cache and then the registers, all of which it reads.
 #pragma once
 
-#include "StateRegisters.h"
+#include "readers/states/StateRegisters.h"
 
 bool IsBlastEmState(std::string_view data);
 StateReadResult ReadBlastEmState(std::string_view data);

@@ -1,6 +1,6 @@
-#include "GenesisPlusGxState.h"
+#include "readers/states/GenesisPlusGxState.h"
 
-#include "StateMemory.h"
+#include "readers/states/StateMemory.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // cache, video memory, CRAM, VSRAM and registers at fixed sizes.
 #pragma once
 
-#include "StateRegisters.h"
+#include "readers/states/StateRegisters.h"
 
 // Where the header starts in `data`, or npos: at the start, or anywhere inside RetroArch's container.
 size_t FindGenesisPlusGxHeader(std::string_view data);

@@ -1,6 +1,6 @@
-#include "Gst.h"
+#include "readers/states/Gst.h"
 
-#include "StateMemory.h"
+#include "readers/states/StateMemory.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 // memory at $12478.
 #pragma once
 
-#include "StateRegisters.h"
+#include "readers/states/StateRegisters.h"
 
 bool IsGst(std::string_view data);
 StateReadResult ReadGst(std::string_view data);

@@ -1,4 +1,4 @@
-#include "Gzip.h"
+#include "readers/states/Gzip.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-#include "MednafenState.h"
+#include "readers/states/MednafenState.h"
 
-#include "StateMemory.h"
+#include "readers/states/StateMemory.h"
 
 #include <algorithm>
 #include <cstdio>

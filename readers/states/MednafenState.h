@@ -5,7 +5,7 @@
 // of the "VDP" section (src/md/vdp.cpp MDVDP::StateAction), found by name.
 #pragma once
 
-#include "StateRegisters.h"
+#include "readers/states/StateRegisters.h"
 
 bool IsMednafenState(std::string_view data);
 StateReadResult ReadMednafenState(std::string_view data);

@@ -1,4 +1,4 @@
-#include "OtherStates.h"
+#include "readers/states/OtherStates.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Rzip.h"
+#include "readers/states/Rzip.h"
 
 #include <zlib.h>
 

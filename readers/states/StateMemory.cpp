@@ -1,4 +1,4 @@
-#include "StateMemory.h"
+#include "readers/states/StateMemory.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // memories big- or little-endian, and CRAM packed into 9 bits by Genesis Plus GX and Mednafen.
 #pragma once
 
-#include "StateRegisters.h"
+#include "readers/states/StateRegisters.h"
 
 enum class WordOrder
 {

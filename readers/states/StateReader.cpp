@@ -1,12 +1,12 @@
-#include "StateReader.h"
+#include "readers/states/StateReader.h"
 
-#include "BlastEmState.h"
-#include "GenesisPlusGxState.h"
-#include "Gst.h"
-#include "Gzip.h"
-#include "MednafenState.h"
-#include "OtherStates.h"
-#include "Rzip.h"
+#include "readers/states/BlastEmState.h"
+#include "readers/states/GenesisPlusGxState.h"
+#include "readers/states/Gst.h"
+#include "readers/states/Gzip.h"
+#include "readers/states/MednafenState.h"
+#include "readers/states/OtherStates.h"
+#include "readers/states/Rzip.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // knows but does not read is named in the error.
 #pragma once
 
-#include "StateRegisters.h"
+#include "readers/states/StateRegisters.h"
 
 // The largest state it reads, inflated or not.
 constexpr size_t STATE_LIMIT = 16 * 1024 * 1024;

@@ -2,7 +2,7 @@
 // them, and which format and version held them; or an error that says what is wrong with the file.
 #pragma once
 
-#include "VDPMemory.h"
+#include "registers/VDPMemory.h"
 
 #include <array>
 #include <cstdint>

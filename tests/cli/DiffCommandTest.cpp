@@ -2,8 +2,8 @@
 // before and after its button: each pair of moments, from one emulator or across the two, lists what
 // the ROM changed and nothing else with exit status 1; states of one moment show no difference with
 // status 0; --render tiles outlines exactly the changed tiles; bad input is status 2 with one line.
-#include "PngFile.h"
-#include "RunProgram.h"
+#include "pictures/PngFile.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 // vdpdecode --encode (a layout into register values) and --emit (a set as source), run as a program.
-#include "RunProgram.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 // standard error that says what was wrong, and no output that reads as success for input the program
 // did not understand. The time each may take is bounded by the test's TIMEOUT, only as a safety net
 // against a hang; memory is checked where holding the input would show.
-#include "RunProgram.h"
-#include "StateFixtures.h"
+#include "tests/cli/RunProgram.h"
+#include "tests/readers/StateFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // vdpdecode with registers not set and with several inputs: each input applied in the order given over
 // the set so far, what each contributed, --reset's zeroes, and where --lines and -D belong.
-#include "RunProgram.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,8 +3,8 @@
 // and one line for each kind of bad input. On the emulators' states of the render scenes: a looping
 // sprite chain walked round on each line, and the notes of a horizontal interrupt that changes the
 // frame mid-way.
-#include "RunProgram.h"
-#include "StateFixtures.h"
+#include "tests/cli/RunProgram.h"
+#include "tests/readers/StateFixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

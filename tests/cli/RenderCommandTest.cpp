@@ -1,8 +1,8 @@
 // vdpdecode --render on a real emulator's state of the test ROM: each picture's file and size, and
 // pixels checked against what the program itself reports of the same state (CRAM from --palette
 // --json, tiles from --dump vram), so that the picture is tied to the memory, not to the renderer.
-#include "PngFile.h"
-#include "RunProgram.h"
+#include "pictures/PngFile.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // Runs a built program with arguments and standard input, and collects what it printed: with
 // posix_spawn on Linux, with CreateProcess on Windows (under Wine in this project's tests).
-#include "RunProgram.h"
+#include "tests/cli/RunProgram.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 // vdpdecode on a whole register set: the video memory layout, the findings with their exit status,
 // register writes as the 68k code writes them, and the JSON document, read back with a JSON parser.
-#include "RunProgram.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // vdpdecode --source: register sets read from assembler and C source as they stand, compared with the
 // same words given to --writes; the lines and constants options; bad input; and short tables.
-#include "RunProgram.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

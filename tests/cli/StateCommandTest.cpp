@@ -1,7 +1,7 @@
 // vdpdecode --state: the registers of an emulator's save state, with the format named first, a note
 // on the DMA counters, the state in JSON, and one line for a file it cannot read.
-#include "RunProgram.h"
-#include "StateFixtures.h"
+#include "tests/cli/RunProgram.h"
+#include "tests/readers/StateFixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

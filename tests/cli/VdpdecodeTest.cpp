@@ -1,5 +1,5 @@
 // The vdpdecode program, run as a user runs it: command lines in, printed texts and exit codes out.
-#include "RunProgram.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Turns the toolkit's assertions into test failures instead of dialogs or silent messages.
-#include "AssertCatcher.h"
+#include "tests/common/AssertCatcher.h"
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>

@@ -1,6 +1,6 @@
 // libFuzzer's entry into --encode's requests: the input is split into requests at line ends, as the
 // arguments would give them, and encoded as the program does.
-#include "LayoutRequest.h"
+#include "readers/LayoutRequest.h"
 
 #include <cstddef>
 #include <cstdint>

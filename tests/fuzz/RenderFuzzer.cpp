@@ -2,8 +2,8 @@
 // high byte first), VSRAM (40 words), then video memory from $0000 for as long as the input lasts. The
 // frame and the sprite layer are drawn of it, and one of the name tables (R0E, which the VDP does not
 // use, picks which): drawing every picture would leave the sanitizers too few runs in the test's time.
-#include "FrameRenderer.h"
-#include "PlanePicture.h"
+#include "pictures/FrameRenderer.h"
+#include "pictures/PlanePicture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // libFuzzer's entry into the source reader: the call the program makes for --source, on the input's
 // bytes as they stand, once with no options and once with constants and a range of lines given, as
 // -D and --lines give them.
-#include "SourceReader.h"
+#include "readers/source/SourceReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The description box follows every change of register, value and bit in the running window.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
 #include <wx/stattext.h>
 

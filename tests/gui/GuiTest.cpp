@@ -1,9 +1,9 @@
 // A fixture that opens the real main frame and helpers that act on it through real input events.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
-#include "ControlIds.h"
-#include "Halvex.h"
-#include "MainFrame.h"
+#include "viewer/ControlIds.h"
+#include "viewer/Halvex.h"
+#include "app/MainFrame.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -1,7 +1,7 @@
 // A fixture that opens the real main frame and helpers that act on it through real input events.
 #pragma once
 
-#include "WxStringPrinter.h"
+#include "tests/common/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 #include <wx/string.h>

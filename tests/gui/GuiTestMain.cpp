@@ -1,6 +1,6 @@
 // Runs the GUI tests inside a real toolkit session on the current (virtual) display, without a main
 // loop: each test opens the real frame and drives it with simulated input, yielding while it waits.
-#include "AssertCatcher.h"
+#include "tests/common/AssertCatcher.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

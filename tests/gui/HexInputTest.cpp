@@ -1,5 +1,5 @@
 // The entry field filters what the user types: hexadecimal digits of either case, two at the most.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
 #include <wx/textctrl.h>
 

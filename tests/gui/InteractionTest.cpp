@@ -1,8 +1,8 @@
 // What the user does to the panel and what it then shows: registers chosen, bits ticked, values entered.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
-#include "ExpectedRegisters.h"
-#include "MainFrame.h"
+#include "tests/common/ExpectedRegisters.h"
+#include "app/MainFrame.h"
 
 #include <wx/checklst.h>
 #include <wx/combobox.h>

@@ -1,8 +1,8 @@
 // The main frame as the user meets it: caption, size, place on the screen and window style.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
-#include "Halvex.h"
-#include "MainFrame.h"
+#include "viewer/Halvex.h"
+#include "app/MainFrame.h"
 
 #include <wx/display.h>
 

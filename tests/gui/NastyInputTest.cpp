@@ -1,7 +1,7 @@
 // Whatever reaches the entry field, by keys or by pasting, gives the value strtol reads from what the
 // field took, or leaves the field as it was; nothing crashes and the value always reads "$" and two
 // capital digits.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>

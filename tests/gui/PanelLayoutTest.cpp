@@ -1,10 +1,10 @@
 // The viewer panel right after start: its control tree, register list, bit rows, value and entry field.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
-#include "ExpectedRegisters.h"
-#include "Halvex.h"
-#include "HexaTextBox.h"
-#include "MainFrame.h"
+#include "tests/common/ExpectedRegisters.h"
+#include "viewer/Halvex.h"
+#include "viewer/HexaTextBox.h"
+#include "app/MainFrame.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>

@@ -4,9 +4,9 @@
 // HALVEX_RANDOM_ACTIONS sets how many actions (100 unless set); HALVEX_SEED the seed (a number, or
 // "random" for a new one each run). The seed is printed, and a failure names it and the action's
 // number, so any run can be replayed.
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
-#include "VDPRegisterSet.h"
+#include "registers/VDPRegisterSet.h"
 
 #include <wx/checklst.h>
 #include <wx/combobox.h>

@@ -1,6 +1,6 @@
 // What each register's description says for a value, and properties every description keeps.
-#include "VDPRegisterSet.h"
-#include "WxStringPrinter.h"
+#include "registers/VDPRegisterSet.h"
+#include "tests/common/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The encoder: which register values give the layout asked for, read back by the model itself. Each
 // case asks for one thing over the defaults and checks the register it changes and what VDPSetup reads.
-#include "LayoutEncoder.h"
+#include "registers/LayoutEncoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Runs the register model's tests with the toolkit's assertions reported as test failures.
-#include "AssertCatcher.h"
+#include "tests/common/AssertCatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The twenty descriptors as the panel gets them: order, numbers, titles, captions and classes.
-#include "ExpectedRegisters.h"
-#include "VDPRegisterSet.h"
-#include "WxStringPrinter.h"
+#include "tests/common/ExpectedRegisters.h"
+#include "registers/VDPRegisterSet.h"
+#include "tests/common/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The register descriptor on its own: captions, the base description and independence of values.
-#include "AssertCatcher.h"
-#include "VDPRegisters.h"
-#include "WxStringPrinter.h"
+#include "tests/common/AssertCatcher.h"
+#include "registers/VDPRegisters.h"
+#include "tests/common/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // placed only when every register its address and size depend on is. Each case is a set that
 // triggers one rule; every register is then left unknown in turn, and the rule must be silent exactly
 // when that register is one it reads, and must still fire when it is not.
-#include "VDPSetup.h"
+#include "registers/VDPSetup.h"
 
 #include <gtest/gtest.h>
 

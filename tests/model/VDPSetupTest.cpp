@@ -1,6 +1,6 @@
 // A whole register set as the hardware reads it: the tables in video memory, their overlaps, the DMA
 // set-up and the findings. Register numbers are hexadecimal, as the window shows them.
-#include "VDPSetup.h"
+#include "registers/VDPSetup.h"
 
 #include <gtest/gtest.h>
 

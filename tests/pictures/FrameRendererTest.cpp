@@ -1,8 +1,8 @@
 // The frame as the VDP composes it, rule by rule: each case builds a small memory image and checks the
 // CRAM entry and shade of a few pixels (flips, priorities, scroll modes, the window, sprite limits and
 // masking, shadow/highlight, interlace).
-#include "FrameRenderer.h"
-#include "PictureScene.h"
+#include "pictures/FrameRenderer.h"
+#include "tests/pictures/PictureScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The whole-table pictures (a name table with what the screen shows outlined, the tile sheet), the
 // colours of CRAM on the measured scale, and PNG files written whole or not at all.
-#include "LayoutPicture.h"
-#include "PictureScene.h"
-#include "PlanePicture.h"
-#include "PngFile.h"
+#include "pictures/LayoutPicture.h"
+#include "tests/pictures/PictureScene.h"
+#include "pictures/PlanePicture.h"
+#include "pictures/PngFile.h"
 
 #include <gtest/gtest.h>
 

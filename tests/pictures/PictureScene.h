@@ -3,8 +3,8 @@
 // 64 x 32; tiles, name table cells, sprites and colours put in by the test.
 #pragma once
 
-#include "VDPMemory.h"
-#include "VDPSetup.h"
+#include "registers/VDPMemory.h"
+#include "registers/VDPSetup.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The outlines of changed tiles on the tile sheet: which pixels each 32-byte tile number inverts, on a
 // sheet of 8 x 8 tiles and on the double-resolution sheet of 8 x 16 tiles, each a table of cases.
-#include "PlanePicture.h"
-#include "TileMarks.h"
+#include "pictures/PlanePicture.h"
+#include "pictures/TileMarks.h"
 
 #include <gtest/gtest.h>
 

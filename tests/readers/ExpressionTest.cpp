@@ -1,6 +1,6 @@
 // Constant expressions in the notations of assemblers and C: number rules, operators and their
 // precedence, names, and what cannot be evaluated.
-#include "Expression.h"
+#include "readers/source/Expression.h"
 
 #include <gtest/gtest.h>
 

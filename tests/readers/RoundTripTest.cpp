@@ -1,11 +1,11 @@
 // Register sets printed as source (--emit) and read back (--source, --table) give the same registers,
 // for random sets; and a random layout asked of --encode is where the layout puts it. The seed is
 // printed on failure and can be chosen with HALVEX_SEED.
-#include "LayoutRequest.h"
-#include "RegisterLists.h"
-#include "SourceEmitter.h"
-#include "SourceReader.h"
-#include "RegisterText.h"
+#include "readers/LayoutRequest.h"
+#include "readers/lists/RegisterLists.h"
+#include "cli/SourceEmitter.h"
+#include "readers/source/SourceReader.h"
+#include "registers/RegisterText.h"
 
 #include <gtest/gtest.h>
 

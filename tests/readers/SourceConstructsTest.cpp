@@ -1,7 +1,7 @@
 // What assemblers and C compilers accept and the reader must read as they do: the 68000's own data flow,
 // macros, conditional assembly, the assemblers' operators and numbers, C's port stores, macros and
 // enums; with what is passed over said in a note, never silently.
-#include "SourceReader.h"
+#include "readers/source/SourceReader.h"
 
 #include <gtest/gtest.h>
 

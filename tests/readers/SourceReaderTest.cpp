@@ -1,6 +1,6 @@
 // Register sets read from assembler and C source: what is taken, what is skipped, and the errors with
 // their lines and tokens.
-#include "SourceReader.h"
+#include "readers/source/SourceReader.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "VDPMemory.h"
+#include "registers/VDPMemory.h"
 
 namespace fixtures
 {

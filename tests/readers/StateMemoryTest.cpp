@@ -2,8 +2,8 @@
 // ROM wrote, at its address and in the VDP's byte order, from the real emulators' states and from the
 // layouts of those no Debian emulator writes; and broken Mednafen and gzip files are errors that say
 // what is wrong.
-#include "StateFixtures.h"
-#include "StateReader.h"
+#include "tests/readers/StateFixtures.h"
+#include "readers/states/StateReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Emulator save states: each format gives the registers it holds, the real BlastEm states included;
 // every kind of broken file is an error that says what is wrong, never a read past the end.
-#include "StateFixtures.h"
-#include "StateReader.h"
+#include "tests/readers/StateFixtures.h"
+#include "readers/states/StateReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How a token of the input is quoted in a message: printable ASCII as it stands, anything else as
 // \xNN, and a long token cut at 60 characters with "...".
-#include "TokenText.h"
+#include "readers/TokenText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a small Mednafen state, bare and gzip-compressed, and Mednafen states with a variable twice and with
 // preview dimensions whose product passes 64 bits) into a folder, for the fuzzer's corpus.
 // Usage: make_state_corpus FOLDER
-#include "StateFixtures.h"
+#include "tests/readers/StateFixtures.h"
 
 #include <cstdint>
 #include <fstream>
