@@ -210,6 +210,44 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.JsonLinkText(), expected.stdout)
         self.CheckRegistersAndFindings(expected.stdout)
 
+    def test_emitted_forms_match_vdpdecode(self):
+        with open(os.path.join(OPTIONS.fixtures, 'source', 'motorola.asm'), encoding='utf-8') as file:
+            text = file.read()
+        with open(os.path.join(self.folder, TEXT_FILE), 'w', encoding='utf-8') as file:
+            file.write(text)
+        self.Paste(text)
+        for form in ('asm', 'gas', 'c', 'table'):
+            with self.subTest(form=form):
+                expected = RunVdpdecode(['--source', TEXT_FILE, '--emit', form], self.folder)
+                self.assertEqual(expected.returncode, 0, expected.stderr)
+                self.driver.execute_script("document.getElementById('emit-link').removeAttribute('href');")
+                self.driver.find_element(By.CSS_SELECTOR, 'button[data-emit="%s"]' % form).click()
+                WebDriverWait(self.driver, 60).until(
+                    lambda driver: driver.find_element(By.ID, 'emit-link').get_attribute('href'))
+                emitted = self.driver.execute_async_script(
+                    "const done = arguments[0];"
+                    "fetch(document.getElementById('emit-link').href).then(r => r.text()).then(done);")
+                self.assertEqual(emitted, expected.stdout)
+
+    def test_register_shows_its_bits_and_pictures_scale_by_css(self):
+        self.Drop(os.path.join(OPTIONS.fixtures, 'states', 'blastem-testrom.state'))
+        document = json.loads(self.JsonLinkText())
+        for reg in [r for r in document['registers'] if r['set']][:4]:
+            with self.subTest(register=reg['number']):
+                self.driver.find_element(By.CSS_SELECTOR, 'button[data-register="%d"]' % reg['number']).click()
+                bits = [cell.text for cell in self.driver.find_elements(By.CSS_SELECTOR, '#bits td.bit')]
+                self.assertEqual(bits, [str(reg['value'] >> bit & 1) for bit in range(7, -1, -1)])
+        frame = self.driver.find_element(By.ID, 'frame')
+        width = int(frame.get_attribute('width'))
+        for scale in ('1', '3'):
+            with self.subTest(scale=scale):
+                self.driver.execute_script(
+                    "const s = document.getElementById('scale'); s.value = arguments[0];"
+                    "s.dispatchEvent(new Event('change'));", scale)
+                WebDriverWait(self.driver, 10).until(
+                    lambda driver: frame.value_of_css_property('width') == '%dpx' % (width * int(scale)))
+                self.assertEqual(int(frame.get_attribute('width')), width)
+
     def States(self):
         states = []
         for sub in ('states', 'render'):
