@@ -130,8 +130,10 @@
                 post({ pictures: { frame: fs.readFile('/out/frame.png') } });
             }
         }
-        if (job.state)
-            reply.memory = RunCommand(module, inputs.concat(['--json', '--sprites', '--palette', '--scroll']));
+        if (job.state) {
+            reply.memory = RunCommand(module, inputs.concat(['--json', '--sprites', '--palette']));
+            reply.scroll = RunCommand(module, inputs.concat(['--scroll']));
+        }
         // The other pictures in one command; where one cannot be drawn, each alone, so that the others
         // show.
         var wanted = (job.state ? STATE_PICTURES.slice(1) : []).concat(['layout']);
@@ -306,7 +308,7 @@
             memory = JSON.parse(reply.memory.out);
         ShowPalette(memory && memory.palette);
         ShowSprites(memory && memory.sprites);
-        ShowScroll(memory && memory.scroll);
+        ShowScroll(reply.scroll && reply.scroll.status === 0 ? reply.scroll.out : '');
         return ShowPictures(reply.pictures);
     }
 
@@ -420,10 +422,9 @@
         });
     }
 
-    function ShowScroll(scroll) {
-        var block = Clear('scroll');
-        if (scroll)
-            block.textContent = JSON.stringify(scroll, null, 1);
+    // The scroll values as vdpdecode --scroll prints them: runs of equal values on one line.
+    function ShowScroll(text) {
+        Clear('scroll').textContent = text;
     }
 
     // Draws the pictures named (all unless `names` is given) at their own size, scaled by CSS.

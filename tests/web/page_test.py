@@ -282,6 +282,9 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(canvas[2] and base64.b64decode(canvas[2]) == pixels,
                                 'the frame canvas differs from vdpdecode --render frame')
 
+                scroll = RunVdpdecode(['--state', name, '--scroll'], folder)
+                self.assertEqual(self.driver.find_element(By.ID, 'scroll').get_attribute('textContent'), scroll.stdout)
+
                 memory = RunVdpdecode(['--state', name, '--sprites', '--palette', '--json'], folder)
                 document = json.loads(memory.stdout)
                 colours = self.driver.execute_script(
