@@ -230,10 +230,15 @@
         return '$' + text;
     }
 
-    function ShowMessages(lines) {
+    // The commands' standard error, a paragraph a line; a note two commands both give is shown once.
+    function ShowMessages(texts) {
         var messages = Clear('messages');
-        lines.filter(function (line) { return line; }).forEach(function (text) {
+        var shown = {};
+        texts.filter(function (text) { return text; }).forEach(function (text) {
             text.replace(/\n$/, '').split('\n').forEach(function (line) {
+                if (shown[line])
+                    return;
+                shown[line] = true;
                 messages.appendChild(Element('p', {}, line));
             });
         });
@@ -373,7 +378,7 @@
         table.appendChild(head);
         table.appendChild(values);
         bits.appendChild(table);
-        bits.appendChild(Element('p', {}, Hex(reg.value, 2) + ': ' + reg.description));
+        bits.appendChild(Element('p', {}, Hex(reg.value, 2) + (reg.description ? ': ' + reg.description : '')));
         bits.focus();
     }
 

@@ -271,6 +271,11 @@ class PageTest(unittest.TestCase):
                 rendered = RunVdpdecode(['--state', os.path.join(folder, name), '--render', 'frame', picture],
                                         self.folder)
                 self.assertEqual(rendered.returncode, 0, rendered.stderr)
+                notes = []
+                for line in (expected.stderr + rendered.stderr).splitlines():
+                    if line not in notes:
+                        notes.append(line)
+                self.assertEqual(self.Messages(), '\n'.join(notes))
                 width, height, pixels = ReadPng(picture)
                 canvas = self.driver.execute_script(
                     "const c = document.getElementById('frame');"
