@@ -15,7 +15,7 @@ for file in index.html halvex.js halvex.wasm; do
     total=$((total + packed))
     printf '%-12s %8d bytes, %7d compressed\n' "$file" "$size" "$packed"
 done
-printf 'Page weight: %d bytes compressed (%.0f KB)\n\n' "$total" "$(echo "$total / 1024" | bc -l)"
+printf 'Page weight: %d bytes compressed (%d KB)\n\n' "$total" "$((total / 1024))"
 
 /usr/bin/python3 - "$page" tests/fixtures "${1:-15}" <<'PYTHON'
 import functools, http.server, os, shutil, statistics, sys, tempfile, threading
