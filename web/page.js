@@ -202,6 +202,11 @@
             pending[job.id] = {
                 resolve: function (reply) {
                     clearTimeout(timer);
+                    // A library that stopped (out of memory, say) takes no further command: start anew.
+                    if (reply.crashed) {
+                        worker.terminate();
+                        StartWorker();
+                    }
                     resolve(reply);
                 }
             };

@@ -322,6 +322,22 @@ class PageTest(unittest.TestCase):
         self.Paste(text)
         self.assertEqual(self.JsonLinkText(), expected.stdout)
 
+    def test_state_dropped_on_the_drop_zone(self):
+        folder = os.path.join(OPTIONS.fixtures, 'states')
+        name = 'mednafen-testrom.mc0'
+        with open(os.path.join(folder, name), 'rb') as file:
+            data = base64.b64encode(file.read()).decode('ascii')
+        before = self.Decoded()
+        self.driver.execute_script(
+            "const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([bytes], arguments[1]));"
+            "document.getElementById('drop').dispatchEvent("
+            "new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));", data, name)
+        self.WaitForDecode(before)
+        expected = RunVdpdecode(['--json', '--check', '--state', name], folder)
+        self.assertEqual(self.JsonLinkText(), expected.stdout)
+
     def test_broken_state_shows_vdpdecode_message(self):
         with open(os.path.join(OPTIONS.fixtures, 'states', 'blastem-testrom.state'), 'rb') as file:
             data = file.read()
