@@ -28,7 +28,6 @@
 
 namespace
 {
-static_assert(REGISTER_BYTES == VDPSetup::REGISTER_COUNT);
 
 const char* const USAGE =
     "Usage: vdpdecode REGISTER VALUE\n"
@@ -203,7 +202,7 @@ std::vector<int> EmittedRegisters(const RegisterInput& input)
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const int number = KnownRegisterAt(index).number;
-        if (input.known[static_cast<size_t>(number)])
+        if (input.registers.IsSet(number))
             numbers.push_back(number);
     }
     return numbers;
@@ -216,7 +215,7 @@ std::string NotSetLine(const RegisterInput& input)
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const int number = KnownRegisterAt(index).number;
-        if (!input.known[static_cast<size_t>(number)])
+        if (!input.registers.IsSet(number))
             missing.push_back(number);
     }
     if (missing.empty())
@@ -246,8 +245,8 @@ std::string NothingToEmit(const std::string& format, const RegisterInput& input)
         written += (written.empty() ? "" : ", ") + HexText(static_cast<unsigned int>(reg), 2);
         ++count;
     };
-    for (int reg = 0; reg < REGISTER_BYTES; ++reg)
-        if (input.known[static_cast<size_t>(reg)])
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (input.registers.IsSet(reg))
             add(reg);
     for (const int reg : input.registers.unknownWrites)
         add(reg);
@@ -372,14 +371,9 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     const VDPMemory* memory = input->state ? input->state->memory.get() : nullptr;
     if (options.WantsMemory() && !memory)
         return Fail(err, "this state holds no video memory");
-    const RegisterBytes* registers = &input->registers;
-
-    VDPSetup::Known known;
-    for (size_t reg = 0; reg < input->known.size(); ++reg)
-        known.set(reg, input->known[reg]);
-    const VDPSetup setup(registers->bytes, known);
+    const VDPSetup setup(input->registers);
     VDPSetup::Origin origin;
-    origin.unknownWrites = registers->unknownWrites;
+    origin.unknownWrites = input->registers.unknownWrites;
     // R13 to R17 that still have the value a state gave them are its DMA counters, not a transfer set up.
     for (int reg = 0x13; reg <= 0x17; ++reg)
         origin.stateDmaCounters.set(static_cast<size_t>(reg), input->fromState[static_cast<size_t>(reg)]);

@@ -4,9 +4,10 @@
 #include "cli/DiffReport.h"
 
 #include "registers/NumberText.h"
-#include "registers/Palette.h"
+#include "memory/Palette.h"
 #include "registers/RegisterText.h"
 #include "cli/SetupReport.h"
+#include "registers/SetupNames.h"
 
 #include <cstdio>
 #include <ostream>

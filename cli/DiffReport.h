@@ -1,7 +1,7 @@
 // --diff A B: what changed between two states, as text for people and as JSON for programs.
 #pragma once
 
-#include "registers/StateDiff.h"
+#include "memory/StateDiff.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,10 +2,10 @@
 // palette, the scroll values, as text or as JSON values; and the memories as raw bytes for other tools.
 #pragma once
 
-#include "registers/Palette.h"
-#include "registers/ScrollTable.h"
-#include "registers/SpriteTable.h"
-#include "registers/VDPMemory.h"
+#include "memory/Palette.h"
+#include "memory/ScrollTable.h"
+#include "memory/SpriteTable.h"
+#include "memory/VDPMemory.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,6 +6,7 @@
 #include "pictures/PlanePicture.h"
 #include "pictures/PngFile.h"
 #include "cli/SetupReport.h"
+#include "registers/Findings.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ bool WriteRenders(const VDPSetup& setup, const VDPMemory* memoryGiven, const Com
         RgbaImage image;
         if (render.what == "layout")
         {
-            image = RenderLayout(setup, [](VDPSetup::Table table) { return std::string(TableName(table)); });
+            image = RenderLayout(setup);
             if (!WritePng(image, render.file, error))
                 return false;
             continue;

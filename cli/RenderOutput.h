@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/CommandOptions.h"
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 #include <ostream>

@@ -9,13 +9,6 @@
 #include <string>
 #include <vector>
 
-// The name a table has in every output: plane_a, plane_b, window, sprites, hscroll.
-const char* TableName(VDPSetup::Table table);
-
-// What a register sets, in a few words from the same phrases as the layout's ("plane_a at $C000",
-// "H40, interlace none, shadow/highlight off"), with hexadecimal numbers after `hexPrefix`.
-std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefix);
-
 // The layout: each table with start, end and size, the free gaps, the overlaps, the DMA set-up and a
 // bar of the 64 KB, one character per KB. DMA registers that all still hold a state's values are shown
 // as the counters the last transfer left, not as a transfer set up.
@@ -30,12 +23,3 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
 constexpr size_t JSON_WRITE_LIMIT = 10'000;
 void WriteJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
                const RegisterInput& input, int unjudged, std::ostream& out);
-
-// What one set of values cannot show while horizontal interrupts are on (R00 bit 4): where the
-// interrupt fires (from R0A: at the end of line R0A, then every R0A + 1 lines) and that what it changes
-// during the frame is not known; `render` words it for a picture drawn from the set.
-std::string HorizontalInterruptNote(const VDPSetup& setup, bool render = false);
-
-// The sentence that explains a finding, and its stable code ("tables-overlap").
-std::string FindingMessage(const VDPSetup& setup, const VDPSetup::Report& report);
-const char* FindingCode(VDPSetup::Finding finding);

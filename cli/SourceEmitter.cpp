@@ -1,6 +1,7 @@
 #include "cli/SourceEmitter.h"
 
 #include "cli/SetupReport.h"
+#include "registers/SetupNames.h"
 
 #include <cstdio>
 #include <ostream>

@@ -3,7 +3,7 @@
 #include "pictures/Patterns.h"
 #include "pictures/PlaneSampler.h"
 #include "pictures/ScreenFetch.h"
-#include "registers/SpriteTable.h"
+#include "memory/SpriteTable.h"
 
 #include <algorithm>
 #include <vector>

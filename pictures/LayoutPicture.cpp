@@ -1,15 +1,17 @@
 #include "pictures/LayoutPicture.h"
 
 #include "pictures/PixelFont.h"
+#include "registers/SetupNames.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
 {
-constexpr int ROWS = 64;          // 1 KB each
-constexpr int BYTES_A_PIXEL = 2;  // 512 pixels a row
-constexpr int STRIP_LEFT = 40;    // after the address labels
+constexpr int ROWS = 64;         // 1 KB each
+constexpr int BYTES_A_PIXEL = 2; // 512 pixels a row
+constexpr int STRIP_LEFT = 40;   // after the address labels
 constexpr int STRIP_WIDTH = 1024 / BYTES_A_PIXEL;
 constexpr int ROW_HEIGHT = 8;
 constexpr int ROW_PITCH = 10;
@@ -65,7 +67,7 @@ std::array<std::uint8_t, 3> LayoutColour(VDPSetup::Table table)
     return {168, 80, 192};
 }
 
-RgbaImage RenderLayout(const VDPSetup& setup, const std::function<std::string(VDPSetup::Table)>& name)
+RgbaImage RenderLayout(const VDPSetup& setup)
 {
     const std::vector<VDPSetup::Area> areas = setup.Layout();
     const std::vector<VDPSetup::Overlap> overlaps = setup.Overlaps();
@@ -96,7 +98,9 @@ RgbaImage RenderLayout(const VDPSetup& setup, const std::function<std::string(VD
             const auto& here = owners[static_cast<std::size_t>(row * STRIP_WIDTH + x)];
             for (int y = 0; y < ROW_HEIGHT; ++y)
                 Fill(image, STRIP_LEFT + x, top + y, 1, 1,
-                     here.empty() ? FREE : here.size() == 1 ? LayoutColour(here[0]) : Hatch(here, x, y));
+                     here.empty()       ? FREE
+                     : here.size() == 1 ? LayoutColour(here[0])
+                                        : Hatch(here, x, y));
         }
     }
 
@@ -104,8 +108,8 @@ RgbaImage RenderLayout(const VDPSetup& setup, const std::function<std::string(VD
     for (const VDPSetup::Area& area : areas)
     {
         Fill(image, STRIP_LEFT, line, 8, 8, LayoutColour(area.table));
-        DrawText(image, STRIP_LEFT + 14, line, name(area.table) + " " + Hex(area.start) + "-" + Hex(area.End()),
-                 TEXT);
+        DrawText(image, STRIP_LEFT + 14, line,
+                 TableName(area.table) + std::string(" ") + Hex(area.start) + "-" + Hex(area.End()), TEXT);
         line += LEGEND_PITCH;
     }
     for (const VDPSetup::Overlap& overlap : overlaps)
@@ -115,8 +119,8 @@ RgbaImage RenderLayout(const VDPSetup& setup, const std::function<std::string(VD
             for (int x = 0; x < 8; ++x)
                 Fill(image, STRIP_LEFT + x, line + y, 1, 1, Hatch(pair, x, y));
         DrawText(image, STRIP_LEFT + 14, line,
-                 name(overlap.first) + " and " + name(overlap.second) + " share " + Hex(overlap.start) + "-" +
-                     Hex(overlap.end),
+                 std::string(TableName(overlap.first)) + " and " + TableName(overlap.second) + " share " +
+                     Hex(overlap.start) + "-" + Hex(overlap.end),
                  TEXT);
         line += LEGEND_PITCH;
     }

@@ -6,10 +6,11 @@
 #include "pictures/Picture.h"
 #include "registers/VDPSetup.h"
 
-#include <functional>
-#include <string>
+#include <array>
+#include <cstdint>
 
-RgbaImage RenderLayout(const VDPSetup& setup, const std::function<std::string(VDPSetup::Table)>& name);
+// Each table is named as in every other output (plane_a, ...).
+RgbaImage RenderLayout(const VDPSetup& setup);
 
 // The colour a table has in the map.
 std::array<std::uint8_t, 3> LayoutColour(VDPSetup::Table table);

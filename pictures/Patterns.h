@@ -3,7 +3,7 @@
 // interlace, where a name table or sprite entry's tile number counts 64-byte tiles (10 bits of it).
 #pragma once
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // is shown in, or nothing), then as 8-bit RGBA for a PNG file.
 #pragma once
 
-#include "registers/ColourScale.h"
-#include "registers/VDPMemory.h"
+#include "memory/ColourScale.h"
+#include "memory/VDPMemory.h"
 
 #include <cstddef>
 #include <cstdint>

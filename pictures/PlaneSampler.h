@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pictures/Patterns.h"
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 // A pixel of one layer before the layers are put together.

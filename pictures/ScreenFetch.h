@@ -3,7 +3,7 @@
 // A's place there. Shared by the frame and by the plane pictures that outline what the screen shows.
 #pragma once
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 #include <algorithm>

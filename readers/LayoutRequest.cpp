@@ -271,7 +271,5 @@ RegisterListResult EncodeLayout(const std::vector<std::string>& requests)
     RequestReader reader;
     if (!reader.Run(requests))
         return {std::nullopt, {0, {}, reader.Error()}};
-    RegisterBytes registers;
-    registers.bytes = reader.Bytes();
-    return {registers, {}};
+    return {RegisterSet::Whole(reader.Bytes()), {}};
 }

@@ -266,36 +266,12 @@ VDPSetup::Dma VDPSetup::DmaSetup() const
 
 VDPSetup::Level VDPSetup::LevelOf(Finding finding)
 {
-    switch (finding)
-    {
-    case Finding::PlaneSizeInvalid:
-    case Finding::TablesOverlap:
-    case Finding::TablePastEnd:
-        return Level::Error;
-    case Finding::PlanesShare:
-    case Finding::WindowStart:
-    case Finding::HintEveryLine:
-    case Finding::IgnoredAddressBits:
-    case Finding::V30PalOnly:
-    case Finding::DisplayOff:
-    case Finding::DmaDisabled:
-        return Level::Note;
-    case Finding::WidthBitsDisagree:
-    case Finding::InterlaceProhibited:
-    case Finding::HScrollProhibited:
-    case Finding::WindowFullScreen:
-    case Finding::AutoIncrementZero:
-    case Finding::PaletteSelectClear:
-    case Finding::Mode4:
-    case Finding::DmaCrosses128K:
-    case Finding::WriteToUnknownRegister:
-        return Level::Warning;
-    case Finding::StateDmaCounters:
-    case Finding::HvCounterLatched:
-    case Finding::HintMidFrame:
-        return Level::Note;
-    }
-    return Level::Note;
+    static const Level LEVELS[] = {
+#define VDP_FINDING(name, code, level, sentence) Level::level,
+#include "registers/Findings.def"
+#undef VDP_FINDING
+    };
+    return LEVELS[static_cast<size_t>(finding)];
 }
 
 std::vector<VDPSetup::Report> VDPSetup::Findings() const

@@ -118,7 +118,7 @@ TEST(LayoutPicture, ColoursEachTableAndHatchesWhatTwoShare)
 {
     PictureScene scene;
     scene.registers[0x05] = 0x62; // sprites at $C400: inside plane A ($C000-$CFFF, 64 x 32)
-    const RgbaImage map = RenderLayout(scene.Setup(), [](VDPSetup::Table) { return std::string("t"); });
+    const RgbaImage map = RenderLayout(scene.Setup());
     auto colourAt = [&](unsigned int address, int dy = 0)
     {
         const int row = static_cast<int>(address / 1024);

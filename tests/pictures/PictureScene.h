@@ -3,7 +3,7 @@
 // 64 x 32; tiles, name table cells, sprites and colours put in by the test.
 #pragma once
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 #include <functional>

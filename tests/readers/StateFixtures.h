@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 
 namespace fixtures
 {

@@ -1,9 +1,9 @@
 // libFuzzer's entry into the save-state readers: the same call the program makes on a file's bytes,
 // then the decoders of the VDP's memories on whatever a state gives, as --sprites, --palette and
 // --scroll run them.
-#include "registers/Palette.h"
-#include "registers/ScrollTable.h"
-#include "registers/SpriteTable.h"
+#include "memory/Palette.h"
+#include "memory/ScrollTable.h"
+#include "memory/SpriteTable.h"
 #include "readers/states/StateReader.h"
 
 #include <cstddef>

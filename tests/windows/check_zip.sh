@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Unpacks the Windows release as a user would and checks it: both programs, the README and the
-# licence texts are there; the programs import nothing but Windows' own DLLs (nothing to put beside
-# them); halvex.exe is a Windows GUI program (no console window) and vdpdecode.exe a console one; and
-# vdpdecode.exe from the zip runs under Wine.
+# Unpacks the Windows release as a user would and checks it: both programs, the README with the pages
+# and pictures of docs/ it links to, and the licence texts are there; the programs import nothing but
+# Windows' own DLLs (nothing to put beside them); halvex.exe is a Windows GUI program (no console
+# window) and vdpdecode.exe a console one; and vdpdecode.exe from the zip runs under Wine.
 # Usage: check_zip.sh ZIP
 set -u
 zip=$1
@@ -16,6 +16,9 @@ top=$work/$(basename "$zip" .zip)
 for file in halvex.exe vdpdecode.exe README.md licences/halvex-LICENSE.txt licences/wxWidgets-copyright.txt \
     licences/mingw-w64-runtime-copyright.txt licences/gcc-runtime-copyright.txt; do
     [ -s "$top/$file" ] || fail "the zip lacks $file"
+done
+for doc in "$repo"/docs/*.md "$repo"/docs/*.png; do
+    cmp -s "$doc" "$top/docs/$(basename "$doc")" || fail "the zip lacks docs/$(basename "$doc") as the project has it"
 done
 
 # DLLs every Windows has; anything else would have to ship beside the programs.
@@ -35,4 +38,4 @@ x86_64-w64-mingw32-objdump -p "$top/vdpdecode.exe" | grep -q 'Subsystem.*(Window
 output=$("$repo/scripts/wine-run" "$top/vdpdecode.exe" 0C 81 2>/dev/null | tr -d '\r')
 [ "$output" = $'0C: Mode Set Register #4\n$81\nInterlace setting: No interlace\nDisplay width: 40 cells' ] ||
     fail "vdpdecode.exe from the zip printed: $output"
-echo "PASS: $(basename "$zip") holds both programs, the README and the licences; no DLL beside them needed"
+echo "PASS: $(basename "$zip") holds both programs, the README and its docs, and the licences; no DLL beside them needed"

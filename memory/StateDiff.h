@@ -3,8 +3,8 @@
 // 32-byte tiles of video memory. Plain data; the texts are the caller's.
 #pragma once
 
-#include "registers/SpriteTable.h"
-#include "registers/VDPMemory.h"
+#include "memory/SpriteTable.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 #include <cstdint>

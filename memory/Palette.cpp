@@ -1,6 +1,6 @@
-#include "registers/Palette.h"
+#include "memory/Palette.h"
 
-#include "registers/ColourScale.h"
+#include "memory/ColourScale.h"
 
 std::array<PaletteColour, VDPMemory::CRAM_WORDS> DecodePalette(const VDPMemory& memory)
 {

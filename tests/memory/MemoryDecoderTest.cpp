@@ -1,9 +1,9 @@
 // The decoders of the VDP's memories: the sprite walk and the per-line limits as cases of a small
 // table each (a link loop, a chain ending early, 21 sprites on a line, masking, ...), the palette's
 // levels and the scroll values in each mode.
-#include "registers/Palette.h"
-#include "registers/ScrollTable.h"
-#include "registers/SpriteTable.h"
+#include "memory/Palette.h"
+#include "memory/ScrollTable.h"
+#include "memory/SpriteTable.h"
 
 #include <gtest/gtest.h>
 

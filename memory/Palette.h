@@ -2,7 +2,7 @@
 // value on the measured scale of ColourScale.h (emulators differ in between).
 #pragma once
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "registers/ColourScale.h"
+#include "memory/ColourScale.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 // come from it, as on the hardware. Plain data; the texts are the caller's.
 #pragma once
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "registers/ScrollTable.h"
+#include "memory/ScrollTable.h"
 
 ScrollReport DecodeScroll(const VDPSetup& setup, const VDPMemory& memory)
 {

@@ -4,7 +4,7 @@
 // A's then plane B's.
 #pragma once
 
-#include "registers/VDPMemory.h"
+#include "memory/VDPMemory.h"
 #include "registers/VDPSetup.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The comparison of two moments of the VDP on memories built up here: each case changes one thing of
 // a base moment (a register, a table's place, a colour, a sprite, a scroll value, a tile) and the
 // comparison must name that change and nothing else.
-#include "registers/StateDiff.h"
+#include "memory/StateDiff.h"
 
 #include <gtest/gtest.h>
 

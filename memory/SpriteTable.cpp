@@ -6,7 +6,7 @@
 // ends it: a link back to an entry already read is followed like any other (neither Genesis Plus GX's
 // scan, which stops after 64 or 80 entries, nor BlastEm's, which runs in the line's fixed time slots,
 // checks for it). Both emulators' frames of a looping chain match this walk on every line it fills.
-#include "registers/SpriteTable.h"
+#include "memory/SpriteTable.h"
 
 #include <algorithm>
 

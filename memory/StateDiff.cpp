@@ -1,8 +1,8 @@
 // Compares two moments of the VDP field by field, each read by the same decoders the single-state
 // outputs use, so that a difference is one those outputs would show.
-#include "registers/StateDiff.h"
+#include "memory/StateDiff.h"
 
-#include "registers/ScrollTable.h"
+#include "memory/ScrollTable.h"
 
 #include <algorithm>
 #include <map>
