@@ -187,6 +187,28 @@ class PageTest(unittest.TestCase):
         wantedFindings = [f['level'] + ': ' + f['message'] for f in document['findings']] or ['Nothing found.']
         self.assertEqual(findings, wantedFindings)
 
+    def CanvasPixels(self, name):
+        return self.driver.execute_script(
+            "const c = document.getElementById(arguments[0]);"
+            "if (!c.width) return [0, 0, ''];"
+            "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            "let s = ''; for (let i = 0; i < d.length; i += 8192)"
+            " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+            "return [c.width, c.height, btoa(s)];", name)
+
+    def CheckPictures(self, inputs, names):
+        args = list(inputs)
+        for name in names:
+            args += ['--render', name, os.path.join(self.folder, name + '.png')]
+        rendered = RunVdpdecode(args, self.folder)
+        self.assertEqual(rendered.returncode, 0, rendered.stderr)
+        for name in names:
+            with self.subTest(picture=name):
+                width, height, pixels = ReadPng(os.path.join(self.folder, name + '.png'))
+                canvas = self.CanvasPixels(name)
+                self.assertEqual((canvas[0], canvas[1]), (width, height))
+                self.assertTrue(base64.b64decode(canvas[2]) == pixels, 'the %s canvas differs from vdpdecode' % name)
+
     def test_pasted_sources_match_vdpdecode(self):
         folder = os.path.join(OPTIONS.fixtures, 'source')
         names = sorted(name for name in os.listdir(folder) if not name.endswith('.words'))
@@ -202,6 +224,10 @@ class PageTest(unittest.TestCase):
                 self.Paste(text)
                 self.assertEqual(self.JsonLinkText(), expected.stdout)
                 self.CheckRegistersAndFindings(expected.stdout)
+                if RunVdpdecode(['--source', TEXT_FILE, '--render', 'layout', os.devnull], self.folder).returncode == 0:
+                    self.CheckPictures(['--source', TEXT_FILE], ['layout'])
+                else:
+                    self.assertEqual(self.CanvasPixels('layout')[0], 0)
 
     def test_command_words_match_vdpdecode(self):
         words = '$8004 $8174 $8230 $8C81 $9001'
@@ -228,6 +254,11 @@ class PageTest(unittest.TestCase):
                     "const done = arguments[0];"
                     "fetch(document.getElementById('emit-link').href).then(r => r.text()).then(done);")
                 self.assertEqual(emitted, expected.stdout)
+
+    def test_every_picture_of_a_state_is_vdpdecode_render(self):
+        path = os.path.join(OPTIONS.fixtures, 'render', 'blastem-scene.state')
+        self.Drop(path)
+        self.CheckPictures(['--state', path], ['frame', 'plane_a', 'plane_b', 'window', 'sprites', 'tiles', 'layout'])
 
     def test_register_shows_its_bits_and_pictures_scale_by_css(self):
         self.Drop(os.path.join(OPTIONS.fixtures, 'states', 'blastem-testrom.state'))
