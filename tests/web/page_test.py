@@ -353,6 +353,28 @@ class PageTest(unittest.TestCase):
         self.Paste(text)
         self.assertEqual(self.JsonLinkText(), expected.stdout)
 
+    def test_bad_text_shows_vdpdecode_message(self):
+        cases = [('table', '04 14 zz'), ('writes', '$8004 $C000'), ('encode', 'planes=99x99'),
+                 ('source', '\tnop\n'),
+                 ('source', '\tdc.w $8004\n\tif\n')]
+        for kind, text in cases:
+            with self.subTest(kind=kind, text=text):
+                self.driver.get(self.address)
+                if kind == 'source':
+                    with open(os.path.join(self.folder, TEXT_FILE), 'w', encoding='utf-8') as file:
+                        file.write(text)
+                    args = ['--source', TEXT_FILE]
+                else:
+                    args = ['--' + kind] + text.split()
+                expected = RunVdpdecode(['--json', '--check'] + args, self.folder)
+                self.Paste(text, kind)
+                self.assertTrue(expected.stderr)
+                self.assertEqual(self.Messages(), expected.stderr.strip())
+                if expected.returncode == 2:
+                    self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, '#registers tr'), [])
+                else:
+                    self.assertEqual(self.JsonLinkText(), expected.stdout)
+
     def test_state_dropped_on_the_drop_zone(self):
         folder = os.path.join(OPTIONS.fixtures, 'states')
         name = 'mednafen-testrom.mc0'
