@@ -25,8 +25,6 @@
 
 namespace
 {
-static_assert(REGISTER_BYTES == VDPSetup::REGISTER_COUNT);
-
 int Fail(std::ostream& err, const std::string& message)
 {
     err << "vdpdecode: " << message << '\n';
@@ -70,7 +68,6 @@ int DecodeOne(const std::vector<std::string>& operands, std::ostream& out, std::
     WriteBlock(*reg, static_cast<std::uint8_t>(*value), out);
     return DECODE_OK;
 }
-
 } // namespace
 
 int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -119,14 +116,9 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     const VDPMemory* memory = input->state ? input->state->memory.get() : nullptr;
     if (options.WantsMemory() && !memory)
         return Fail(err, "this state holds no video memory");
-    const RegisterBytes* registers = &input->registers;
-
-    VDPSetup::Known known;
-    for (size_t reg = 0; reg < input->known.size(); ++reg)
-        known.set(reg, input->known[reg]);
-    const VDPSetup setup(registers->bytes, known);
+    const VDPSetup setup(input->registers);
     VDPSetup::Origin origin;
-    origin.unknownWrites = registers->unknownWrites;
+    origin.unknownWrites = input->registers.unknownWrites;
     // R13 to R17 that still have the value a state gave them are its DMA counters, not a transfer set up.
     for (int reg = 0x13; reg <= 0x17; ++reg)
         origin.stateDmaCounters.set(static_cast<size_t>(reg), input->fromState[static_cast<size_t>(reg)]);

@@ -5,7 +5,6 @@
 #include "readers/states/StateReader.h"
 #include "readers/TokenText.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -62,7 +61,7 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
 }
 
 // What a --source sets: its writes, in order; a table of it, the registers from 00 up.
-bool FromSource(const InputOption& option, const std::string& text, RegisterBytes& layer, InputRecord& record,
+bool FromSource(const InputOption& option, const std::string& text, RegisterSet& layer, InputRecord& record,
                 std::string& error)
 {
     const SourceReadResult result = ReadSource(text, option.source);
@@ -83,7 +82,7 @@ bool FromSource(const InputOption& option, const std::string& text, RegisterByte
     return true;
 }
 
-bool FromState(const InputOption& option, const std::string& data, RegisterBytes& layer,
+bool FromState(const InputOption& option, const std::string& data, RegisterSet& layer,
                std::optional<StateRegisters>& state, std::string& error)
 {
     const StateReadResult result = ReadState(data);
@@ -92,29 +91,21 @@ bool FromState(const InputOption& option, const std::string& data, RegisterBytes
         error = Shown(FileName(option.file)) + ": " + result.error;
         return false;
     }
-    layer.bytes = result.registers->registers;
+    layer = result.registers->registers;
     state = result.registers;
     return true;
 }
 
-// Lays one input's registers over the set so far: a register keeps its value until an input sets it.
-void ApplyOver(const RegisterBytes& layer, RegisterInput& input, InputRecord& record)
+// Lays one input's registers over the set so far, and records which they were.
+void ApplyOver(const RegisterSet& layer, RegisterInput& input, InputRecord& record)
 {
-    for (int reg = 0; reg < REGISTER_BYTES; ++reg)
-    {
-        const auto r = static_cast<size_t>(reg);
-        const bool set = layer.fromWrites ? layer.written[r] : reg < layer.given;
-        if (!set)
-            continue;
-        input.registers.bytes[r] = layer.bytes[r];
-        input.known[r] = true;
-        input.fromState[r] = record.kind == InputOption::Kind::State;
-        record.set.push_back(reg);
-    }
-    for (const int reg : layer.unknownWrites)
-        if (std::find(input.registers.unknownWrites.begin(), input.registers.unknownWrites.end(), reg) ==
-            input.registers.unknownWrites.end())
-            input.registers.unknownWrites.push_back(reg);
+    input.registers.Overlay(layer);
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (layer.IsSet(reg))
+        {
+            input.fromState.set(static_cast<size_t>(reg), record.kind == InputOption::Kind::State);
+            record.set.push_back(reg);
+        }
 }
 } // namespace
 
@@ -129,10 +120,10 @@ std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, st
     using Kind = InputOption::Kind;
     RegisterInput input;
     if (options.reset)
-        input.known.fill(true);
+        input.registers = RegisterSet::Whole();
     for (const InputOption& option : options.inputs)
     {
-        RegisterBytes layer;
+        RegisterSet layer;
         InputRecord record;
         record.kind = option.kind;
         record.file = option.file;

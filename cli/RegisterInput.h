@@ -24,9 +24,8 @@ struct InputRecord
 
 struct RegisterInput
 {
-    RegisterBytes registers;                      // the set after every input, in order
-    std::array<bool, REGISTER_BYTES> known{};     // which registers an input (or --reset) gave
-    std::array<bool, REGISTER_BYTES> fromState{}; // which registers still hold the value a --state gave
+    RegisterSet registers;        // the set after every input, in order (with --reset, over all zeroes)
+    RegisterSet::Flags fromState; // which registers still hold the value a --state gave
     std::vector<InputRecord> inputs;
     std::optional<StateRegisters> state; // the last --state: the format it came in
 };

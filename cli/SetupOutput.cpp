@@ -37,7 +37,7 @@ std::vector<int> EmittedRegisters(const RegisterInput& input)
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const int number = KnownRegisterAt(index).number;
-        if (input.known[static_cast<size_t>(number)])
+        if (input.registers.IsSet(number))
             numbers.push_back(number);
     }
     return numbers;
@@ -54,8 +54,8 @@ std::string NothingToEmit(const std::string& format, const RegisterInput& input)
         written += (written.empty() ? "" : ", ") + HexText(static_cast<unsigned int>(reg), 2);
         ++count;
     };
-    for (int reg = 0; reg < REGISTER_BYTES; ++reg)
-        if (input.known[static_cast<size_t>(reg)])
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (input.registers.IsSet(reg))
             add(reg);
     for (const int reg : input.registers.unknownWrites)
         add(reg);
@@ -273,7 +273,7 @@ std::string NotSetLine(const RegisterInput& input)
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const int number = KnownRegisterAt(index).number;
-        if (!input.known[static_cast<size_t>(number)])
+        if (!input.registers.IsSet(number))
             missing.push_back(number);
     }
     if (missing.empty())

@@ -1,9 +1,9 @@
 #include "pictures/LayoutPicture.h"
 
 #include "pictures/PixelFont.h"
+#include "registers/NumberText.h"
 #include "registers/SetupNames.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,13 +21,6 @@ constexpr int LEGEND_PITCH = 12;
 constexpr std::array<std::uint8_t, 3> BACKGROUND = {32, 32, 32};
 constexpr std::array<std::uint8_t, 3> FREE = {72, 72, 72};
 constexpr std::array<std::uint8_t, 3> TEXT = {224, 224, 224};
-
-std::string Hex(unsigned int value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "$%04X", value);
-    return text;
-}
 
 void Fill(RgbaImage& image, int x, int y, int width, int height, std::array<std::uint8_t, 3> colour)
 {
@@ -92,7 +85,7 @@ RgbaImage RenderLayout(const VDPSetup& setup)
     {
         const int top = TOP + row * ROW_PITCH;
         if (row % 4 == 0)
-            DrawText(image, 2, top, Hex(static_cast<unsigned int>(row) * 1024), TEXT);
+            DrawText(image, 2, top, DollarHex(static_cast<unsigned int>(row) * 1024, 4), TEXT);
         for (int x = 0; x < STRIP_WIDTH; ++x)
         {
             const auto& here = owners[static_cast<std::size_t>(row * STRIP_WIDTH + x)];
@@ -109,7 +102,9 @@ RgbaImage RenderLayout(const VDPSetup& setup)
     {
         Fill(image, STRIP_LEFT, line, 8, 8, LayoutColour(area.table));
         DrawText(image, STRIP_LEFT + 14, line,
-                 TableName(area.table) + std::string(" ") + Hex(area.start) + "-" + Hex(area.End()), TEXT);
+                 TableName(area.table) + std::string(" ") + DollarHex(area.start, 4) + "-" +
+                     DollarHex(area.End(), 4),
+                 TEXT);
         line += LEGEND_PITCH;
     }
     for (const VDPSetup::Overlap& overlap : overlaps)
@@ -120,7 +115,7 @@ RgbaImage RenderLayout(const VDPSetup& setup)
                 Fill(image, STRIP_LEFT + x, line + y, 1, 1, Hatch(pair, x, y));
         DrawText(image, STRIP_LEFT + 14, line,
                  std::string(TableName(overlap.first)) + " and " + TableName(overlap.second) + " share " +
-                     Hex(overlap.start) + "-" + Hex(overlap.end),
+                     DollarHex(overlap.start, 4) + "-" + DollarHex(overlap.end, 4),
                  TEXT);
         line += LEGEND_PITCH;
     }

@@ -5,8 +5,8 @@
 
 #include "readers/source/Expression.h"
 #include "readers/TokenText.h"
+#include "registers/NumberText.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <map>
 #include <iterator>
@@ -14,13 +14,6 @@
 
 namespace
 {
-std::string Hex4(unsigned int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "$%04X", n);
-    return text;
-}
-
 struct TableName
 {
     const char* name;
@@ -247,11 +240,11 @@ private:
         const unsigned int step = encoding.step;
         const bool h40 = m_settings.h40.value_or((DefaultRegisters()[0x0C] & 0x01) != 0);
         const unsigned int below = std::min(address, 0x10000u - step) / step * step;
-        std::string nearest = Hex4(below);
+        std::string nearest = DollarHex(below, 4);
         if (address < 0x10000u - step && below != address)
-            nearest += " or " + Hex4(below + step);
+            nearest += " or " + DollarHex(below + step, 4);
         return Fail(Shown(table.name) + "=" + Shown(m_values.at(table.name)) + ": " + table.what +
-                    " starts on a multiple of " + Hex4(step) +
+                    " starts on a multiple of " + DollarHex(step, 4) +
                     (h40 && AddressStep(encoding.table, true) != AddressStep(encoding.table, false)
                          ? " in H40"
                          : "") +
@@ -271,7 +264,5 @@ RegisterListResult EncodeLayout(const std::vector<std::string>& requests)
     RequestReader reader;
     if (!reader.Run(requests))
         return {std::nullopt, {0, {}, reader.Error()}};
-    RegisterBytes registers;
-    registers.bytes = reader.Bytes();
-    return {registers, {}};
+    return {RegisterSet::Whole(reader.Bytes()), {}};
 }

@@ -1,8 +1,9 @@
 #include "readers/TokenText.h"
 
+#include "registers/NumberText.h"
+
 std::string Shown(std::string_view token)
 {
-    static const char* const DIGITS = "0123456789ABCDEF";
     std::string shown;
     for (const char c : token)
     {
@@ -17,8 +18,7 @@ std::string Shown(std::string_view token)
             continue;
         }
         shown += "\\x";
-        shown += DIGITS[byte >> 4];
-        shown += DIGITS[byte & 0xF];
+        AppendHex(shown, byte, 2);
     }
     return shown;
 }

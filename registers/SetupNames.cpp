@@ -3,7 +3,6 @@
 
 #include "registers/NumberText.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace
@@ -128,12 +127,7 @@ std::string RegisterSummary(const VDPSetup& setup, int reg, const char* hexPrefi
     const VDPSetup::DisplayMode mode = setup.Mode();
     const auto byte = [&setup](int r)
     { return static_cast<unsigned int>(setup.Registers()[static_cast<size_t>(r)]); };
-    const auto hex = [hexPrefix](unsigned int n, int digits)
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "%s%0*X", hexPrefix, digits, n);
-        return std::string(text);
-    };
+    const auto hex = [hexPrefix](unsigned int n, int digits) { return hexPrefix + HexText(n, digits); };
     const auto on = [&byte](int r, int bit) { return OnOff((byte(r) >> bit & 1u) != 0); };
     // The table a base register places, and whether the layout has it read.
     const auto table = [&](VDPSetup::Table which) -> std::string

@@ -3,6 +3,8 @@
 // what was probably meant. Everything is computed as data; showing it is left to the caller.
 #pragma once
 
+#include "registers/RegisterSet.h"
+
 #include <array>
 #include <bitset>
 #include <initializer_list>
@@ -13,11 +15,11 @@
 class VDPSetup final
 {
 public:
-    static constexpr int REGISTER_COUNT = 24;
-    using Bytes = std::array<std::uint8_t, REGISTER_COUNT>;
+    static constexpr int REGISTER_COUNT = VDP_REGISTER_COUNT;
+    using Bytes = RegisterSet::Values;
     // Which registers an input set: a register keeps the last value written to it, so a set-up block
     // that writes a few says nothing of the others. Every rule reads only known registers.
-    using Known = std::bitset<REGISTER_COUNT>;
+    using Known = RegisterSet::Flags;
 
     // The tables the VDP reads from video memory.
     enum class Table
@@ -143,6 +145,8 @@ public:
     // A whole set: every register known.
     explicit VDPSetup(const Bytes& registers) : m_registers(registers) { m_known.set(); }
     VDPSetup(const Bytes& registers, const Known& known) : m_registers(registers), m_known(known) {}
+    // The registers an input set, as known; the others as not.
+    explicit VDPSetup(const RegisterSet& set) : m_registers(set.values), m_known(set.set) {}
 
     const Bytes& Registers() const { return m_registers; }
     const Known& KnownRegisters() const { return m_known; }

@@ -3,11 +3,9 @@
 #include "readers/lists/HexTokens.h"
 #include "readers/TokenText.h"
 
-#include <algorithm>
-
 RegisterListResult ReadTableList(const std::vector<std::string>& operands, std::istream& in)
 {
-    RegisterBytes registers;
+    RegisterSet registers;
     int count = 0;
     ReadError error;
     bool bad = false;
@@ -23,14 +21,14 @@ RegisterListResult ReadTableList(const std::vector<std::string>& operands, std::
                           return false;
                       }
                       // Stop at the first byte too many: the rest of a long input is not read.
-                      if (count == REGISTER_BYTES)
+                      if (count == VDP_REGISTER_COUNT)
                       {
                           error.message = "the table has more than 24 bytes: expected 19 to 24, one for each "
                                           "register from 00";
                           bad = true;
                           return false;
                       }
-                      registers.bytes[static_cast<size_t>(count++)] = static_cast<std::uint8_t>(*value);
+                      registers.Set(count++, static_cast<std::uint8_t>(*value));
                       return true;
                   });
     if (bad)
@@ -41,39 +39,18 @@ RegisterListResult ReadTableList(const std::vector<std::string>& operands, std::
                  {},
                  "the table has " + std::to_string(count) +
                      " bytes: expected 19 to 24, one for each register from 00"}};
-    registers.given = count;
     return {registers, {}};
 }
 
-namespace
-{
-void ApplyWrite(std::uint16_t word, RegisterBytes& registers)
-{
-    // A register write is 10 in the top two bits, the register in bits 12..8, the value in 7..0.
-    const int reg = word >> 8 & 0x1F;
-    registers.fromWrites = true;
-    if (reg < REGISTER_BYTES)
-    {
-        registers.bytes[static_cast<size_t>(reg)] = static_cast<std::uint8_t>(word & 0xFFu);
-        registers.written[static_cast<size_t>(reg)] = true;
-    }
-    // Each register once: the finding names the register, and a long run of writes to it must not
-    // grow a list the size of the input.
-    else if (std::find(registers.unknownWrites.begin(), registers.unknownWrites.end(), reg) ==
-             registers.unknownWrites.end())
-        registers.unknownWrites.push_back(reg);
-}
-} // namespace
-
-void ApplyWrites(const std::vector<RegisterWrite>& writes, RegisterBytes& registers)
+void ApplyWrites(const std::vector<RegisterWrite>& writes, RegisterSet& registers)
 {
     for (const RegisterWrite& write : writes)
-        ApplyWrite(write.word, registers);
+        registers.Write(write.word);
 }
 
 RegisterListResult ReadWriteList(const std::vector<std::string>& operands, std::istream& in)
 {
-    RegisterBytes registers;
+    RegisterSet registers;
     ReadError error;
     bool bad = false;
     std::uint64_t index = 0; // a stream of writes has no length limit: no count of them may overflow
@@ -99,8 +76,8 @@ RegisterListResult ReadWriteList(const std::vector<std::string>& operands, std::
                       }
                       // Applied as they come, so that a long input is not held.
                       if (digits > 4)
-                          ApplyWrite(static_cast<std::uint16_t>(*value >> 16), registers);
-                      ApplyWrite(static_cast<std::uint16_t>(*value & 0xFFFFu), registers);
+                          registers.Write(static_cast<std::uint16_t>(*value >> 16));
+                      registers.Write(static_cast<std::uint16_t>(*value & 0xFFFFu));
                       return true;
                   });
     if (bad)

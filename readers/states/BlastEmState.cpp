@@ -72,7 +72,7 @@ StateReadResult ReadVdpSection(std::string_view section)
         return StateError("BlastEm state: the VDP section (version " + std::to_string(version) + ", " +
                           std::to_string(section.size()) + " bytes) ends before its registers");
     StateRegisters state;
-    std::copy_n(section.begin() + static_cast<std::ptrdiff_t>(registers), 24, state.registers.begin());
+    std::copy_n(section.begin() + static_cast<std::ptrdiff_t>(registers), 24, state.registers.values.begin());
     auto memory = std::make_shared<VDPMemory>();
     CopyVram(section, vram, vramBytes, WordOrder::Big, *memory);
     CopyWords(section, cram, VDPMemory::CRAM_WORDS, WordOrder::Big, memory->cram);

@@ -90,7 +90,7 @@ StateReadResult ReadGenesisPlusGxState(std::string_view data)
                               std::to_string(MinimumSize()) + "; " + part.what + " is missing");
     }
     StateRegisters state;
-    std::copy_n(data.begin() + REGISTERS, 24, state.registers.begin());
+    std::copy_n(data.begin() + REGISTERS, 24, state.registers.values.begin());
     auto memory = std::make_shared<VDPMemory>();
     CopyVram(data, VRAM, VDPMemory::VRAM_BYTES, WordOrder::Little, *memory);
     // CRAM as 9 bits, BBBGGGRRR.

@@ -49,7 +49,7 @@ StateReadResult ReadGst(std::string_view data)
                               OffsetText(part.start) + "-" + OffsetText(part.end - 1) +
                               (part.end == FULL_SIZE ? " is missing" : " and all after it are missing"));
     StateRegisters state;
-    std::copy_n(data.begin() + REGISTERS, 24, state.registers.begin());
+    std::copy_n(data.begin() + REGISTERS, 24, state.registers.values.begin());
     // Gens (save.cpp Export_Genesis, which swaps its host-order words back) and BlastEm (gst.c
     // vdp_save_gst) write video memory in the VDP's order, and the word memories little-endian.
     auto memory = std::make_shared<VDPMemory>();

@@ -145,7 +145,7 @@ StateReadResult ReadMednafenState(std::string_view data)
 
     StateRegisters state;
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(variables["reg"].offset), 24,
-                state.registers.begin());
+                state.registers.values.begin());
     auto memory = std::make_shared<VDPMemory>();
     // Video memory and the table copy are byte arrays holding little-endian words whatever the host;
     // CRAM and VSRAM are 16-bit variables in the writer's order, CRAM packed as RRRGGGBBB.

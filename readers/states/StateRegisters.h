@@ -3,6 +3,7 @@
 #pragma once
 
 #include "memory/VDPMemory.h"
+#include "registers/RegisterSet.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 struct StateRegisters
 {
-    std::array<std::uint8_t, 24> registers{};
+    RegisterSet registers = RegisterSet::Whole(); // a state holds every register
     // Shared, not copied: the result is passed around by value and the memory is 64 KB.
     std::shared_ptr<const VDPMemory> memory;
     std::string format;      // "gst", "blastem", "genesis-plus-gx" or "mednafen"

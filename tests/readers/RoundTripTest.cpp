@@ -50,16 +50,16 @@ TEST(RoundTrip, EmittedSourceReadsBackAsTheSameRegisters)
             ASSERT_TRUE(result.registers)
                 << "seed " << seed << ", line " << result.error.line << ": " << result.error.message << "\n"
                 << source.str();
-            RegisterBytes read;
+            RegisterSet read;
             ApplyWrites(result.registers->writes, read);
-            ASSERT_EQ(read.bytes, bytes) << "seed " << seed << "\n" << source.str();
+            ASSERT_EQ(read.values, bytes) << "seed " << seed << "\n" << source.str();
         }
         std::ostringstream table;
         WriteSource(setup, EmitFormat::Table, known, table);
         std::istringstream none;
         const RegisterListResult back = ReadTableList({table.str()}, none);
         ASSERT_TRUE(back.registers) << "seed " << seed << ": " << back.error.message;
-        ASSERT_EQ(back.registers->bytes, bytes) << "seed " << seed << ": " << table.str();
+        ASSERT_EQ(back.registers->values, bytes) << "seed " << seed << ": " << table.str();
     }
 }
 
@@ -96,7 +96,7 @@ TEST(RoundTrip, EncodedTablesAreWhereTheLayoutPutsThem)
         }
         const RegisterListResult result = EncodeLayout(requests);
         ASSERT_TRUE(result.registers) << "seed " << seed << ": " << result.error.message;
-        const VDPSetup setup(result.registers->bytes);
+        const VDPSetup setup(*result.registers);
         EXPECT_EQ(setup.WidthCells(), h40 ? 40 : 32);
         for (size_t i = 0; i < std::size(TABLES); ++i)
             ASSERT_EQ(setup.BaseAddress(TABLES[i].table), asked[i])

@@ -96,7 +96,7 @@ TEST(StateMemory, MednafenStatesAreNamedWithTheirVersionAndCompression)
 {
     const StateReadResult gzip = ReadState(FixtureFile("mednafen-testrom.mc0"));
     ASSERT_TRUE(gzip.registers) << gzip.error;
-    EXPECT_EQ(gzip.registers->registers, fixtures::TEST_ROM_REGISTERS);
+    EXPECT_EQ(gzip.registers->registers.values, fixtures::TEST_ROM_REGISTERS);
     EXPECT_EQ(gzip.registers->format, "mednafen");
     EXPECT_EQ(gzip.registers->version, "1.29.0");
     EXPECT_EQ(gzip.registers->container, "gzip");
@@ -116,7 +116,7 @@ TEST(StateMemory, MednafenVariablesAreReadByName)
     variables.insert(variables.begin(), {"unknown_thing", std::string(7, 'x')});
     const StateReadResult result = ReadState(fixtures::MednafenState(variables, 5, 3));
     ASSERT_TRUE(result.registers) << result.error;
-    EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS);
+    EXPECT_EQ(result.registers->registers.values, fixtures::TEST_ROM_REGISTERS);
 }
 
 TEST(StateMemory, MednafenWordsOfABigEndianHostAreSwapped)

@@ -42,7 +42,7 @@ TEST_P(StateFormats, GiveTheirRegisters)
     ASSERT_FALSE(GetParam().data.empty()) << "the fixture is missing";
     const StateReadResult result = ReadState(GetParam().data);
     ASSERT_TRUE(result.registers) << result.error;
-    EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS);
+    EXPECT_EQ(result.registers->registers.values, fixtures::TEST_ROM_REGISTERS);
     EXPECT_EQ(result.registers->format, GetParam().format);
     EXPECT_EQ(result.registers->version, GetParam().version);
     EXPECT_EQ(result.registers->container, GetParam().container);
@@ -98,7 +98,7 @@ TEST(StateReader, ReadsEachVersionOfBlastEmsVdpSection)
     {
         const StateReadResult result = ReadState(BlastEmWithVdp(version, vsram64));
         ASSERT_TRUE(result.registers) << "version " << version << ": " << result.error;
-        EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS) << "version " << version;
+        EXPECT_EQ(result.registers->registers.values, fixtures::TEST_ROM_REGISTERS) << "version " << version;
         EXPECT_EQ(result.registers->version, std::to_string(version));
     }
 }
@@ -272,7 +272,7 @@ TEST(StateReader, ReadsAGenesisPlusGxStateOfTheLeastSize)
 {
     const StateReadResult result = ReadState(Cut(fixtures::GenesisPlusGxState(), 141013));
     ASSERT_TRUE(result.registers) << result.error;
-    EXPECT_EQ(result.registers->registers, fixtures::TEST_ROM_REGISTERS);
+    EXPECT_EQ(result.registers->registers.values, fixtures::TEST_ROM_REGISTERS);
 }
 } // namespace
 
