@@ -10,11 +10,15 @@ bool IsGzip(std::string_view data)
            static_cast<unsigned char>(data[1]) == 0x8B;
 }
 
-InflateEnd InflateStream(std::string_view data, int windowBits, size_t room, std::string& out)
+bool InflateStream(std::string_view data, int windowBits, size_t room, std::string& out,
+                   const InflateMessages& messages, std::string& error)
 {
     z_stream stream{};
     if (inflateInit2(&stream, windowBits) != Z_OK)
-        return InflateEnd::NotStarted;
+    {
+        error = "zlib could not start";
+        return false;
+    }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = static_cast<uInt>(data.size());
     char buffer[65536];
@@ -28,7 +32,8 @@ InflateEnd InflateStream(std::string_view data, int windowBits, size_t room, std
         if (produced > room)
         {
             inflateEnd(&stream);
-            return InflateEnd::TooLarge;
+            error = messages.tooLarge;
+            return false;
         }
         room -= produced;
         out.append(buffer, produced);
@@ -37,8 +42,9 @@ InflateEnd InflateStream(std::string_view data, int windowBits, size_t room, std
     }
     inflateEnd(&stream);
     if (status == Z_STREAM_END)
-        return InflateEnd::Whole;
-    return status == Z_BUF_ERROR ? InflateEnd::CutShort : InflateEnd::Broken;
+        return true;
+    error = status == Z_BUF_ERROR ? messages.cutShort : messages.broken;
+    return false;
 }
 
 bool InflateGzip(std::string_view data, size_t limit, std::string& out, std::string& error)
@@ -50,23 +56,9 @@ bool InflateGzip(std::string_view data, size_t limit, std::string& out, std::str
     }
     out.clear();
     // 16 + 15: a gzip wrapper, the largest window.
-    switch (InflateStream(data, 16 + MAX_WBITS, limit, out))
-    {
-    case InflateEnd::Whole:
-        return true;
-    case InflateEnd::NotStarted:
-        error = "zlib could not start";
-        break;
-    case InflateEnd::TooLarge:
-        error = "the gzip stream inflates past " + std::to_string(limit / (1024 * 1024)) +
-                " MiB: no state is that large";
-        break;
-    case InflateEnd::CutShort:
-        error = "the gzip stream is cut short";
-        break;
-    case InflateEnd::Broken:
-        error = "the gzip stream is broken";
-        break;
-    }
-    return false;
+    return InflateStream(data, 16 + MAX_WBITS, limit, out,
+                         {"the gzip stream inflates past " + std::to_string(limit / (1024 * 1024)) +
+                              " MiB: no state is that large",
+                          "the gzip stream is cut short", "the gzip stream is broken"},
+                         error);
 }

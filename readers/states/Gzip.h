@@ -7,19 +7,19 @@
 
 bool IsGzip(std::string_view data);
 
-// How the inflation of one zlib stream ended.
-enum class InflateEnd
+// What a reader says when a zlib stream it inflates is not whole.
+struct InflateMessages
 {
-    Whole,      // the stream's end was reached
-    NotStarted, // zlib could not start
-    TooLarge,   // the stream inflates past the room given
-    CutShort,   // the input ended before the stream's end
-    Broken,     // the data is not a valid stream
+    std::string tooLarge; // the stream inflates past the room given
+    std::string cutShort; // the input ended before the stream's end
+    std::string broken;   // the data is not a valid stream
 };
 
 // Inflates one zlib stream of `data`, its wrapper told by `windowBits` as zlib's inflateInit2 takes it,
-// appending at most `room` bytes to `out`.
-InflateEnd InflateStream(std::string_view data, int windowBits, size_t room, std::string& out);
+// appending at most `room` bytes to `out`; when the stream is not whole returns false with the reason
+// in `error`.
+bool InflateStream(std::string_view data, int windowBits, size_t room, std::string& out,
+                   const InflateMessages& messages, std::string& error);
 
 // Inflates the first gzip member of `data` into `out`, at most `limit` bytes; on a broken stream or
 // one that inflates past the limit returns false with the reason in `error`.

@@ -23,22 +23,10 @@ std::uint64_t LittleEndian(std::string_view data, size_t offset, size_t size)
 // Inflates one zlib stream into `out`, no more than `room` bytes of it.
 bool InflateChunk(std::string_view chunk, size_t room, std::string& out, std::string& error)
 {
-    switch (InflateStream(chunk, MAX_WBITS, room, out))
-    {
-    case InflateEnd::Whole:
-        return true;
-    case InflateEnd::NotStarted:
-        error = "zlib could not start";
-        break;
-    case InflateEnd::TooLarge:
-        error = "a chunk inflates past its size";
-        break;
-    case InflateEnd::CutShort:
-    case InflateEnd::Broken:
-        error = "a chunk is not a whole zlib stream";
-        break;
-    }
-    return false;
+    return InflateStream(chunk, MAX_WBITS, room, out,
+                         {"a chunk inflates past its size", "a chunk is not a whole zlib stream",
+                          "a chunk is not a whole zlib stream"},
+                         error);
 }
 } // namespace
 
