@@ -228,7 +228,23 @@
         return element;
     }
 
-    function Hex(value, digits) {
+    // The display mode in the words of vdpdecode --layout's "Display:" line, from the JSON's mode.
+function ModeLine(mode) {
+    if (!mode)
+        return 'R01 not set: the display mode is not known';
+    var onOff = function (on) { return on ? 'on' : 'off'; };
+    var display = 'display ' + onOff(mode.display);
+    if (mode.mode !== 5)
+        return 'Mode ' + mode.mode + ', ' + display;
+    var width = mode.width === null ? 'R0C not set'
+        : 'H' + mode.width + ', interlace ' + mode.interlace + ', shadow/highlight ' + onOff(mode.shadow_highlight);
+    var scroll = mode.hscroll === null ? 'R0B not set'
+        : 'external interrupt ' + onOff(mode.external_interrupt) + ', vscroll ' + mode.vscroll + ', hscroll ' +
+          mode.hscroll;
+    return ['Mode 5', width, 'V' + mode.height, display, scroll].join(', ');
+}
+
+function Hex(value, digits) {
         var text = value.toString(16).toUpperCase();
         while (text.length < digits)
             text = '0' + text;
@@ -341,17 +357,7 @@
             row.appendChild(Element('td', { 'class': 'description' }, reg.set ? reg.description : ''));
             body.appendChild(row);
         });
-        if (result.mode) {
-            var mode = result.mode;
-            var parts = ['Mode ' + mode.mode];
-            if (mode.width !== undefined)
-                parts.push((mode.width === null ? '?' : mode.width) + ' × ' + mode.height + ' pixels');
-            ['interlace', 'shadow_highlight', 'display', 'hscroll', 'vscroll'].forEach(function (key) {
-                if (mode[key] !== undefined)
-                    parts.push(key.replace('_', '/') + ' ' + (mode[key] === null ? 'not set' : String(mode[key])));
-            });
-            document.getElementById('mode').textContent = parts.join(', ');
-        }
+        document.getElementById('mode').textContent = ModeLine(result.mode);
         var tables = Clear('tables');
         if (result.layout) {
             result.layout.tables.forEach(function (table) {

@@ -187,6 +187,13 @@ class PageTest(unittest.TestCase):
         wantedFindings = [f['level'] + ': ' + f['message'] for f in document['findings']] or ['Nothing found.']
         self.assertEqual(findings, wantedFindings)
 
+    def CheckModeLine(self, inputs, folder):
+        """The mode shown is vdpdecode --layout's "Display:" line, word for word."""
+        layout = RunVdpdecode(['--layout'] + inputs, folder)
+        wanted = [line[len('Display: '):] for line in layout.stdout.splitlines() if line.startswith('Display: ')]
+        self.assertEqual(len(wanted), 1, layout.stdout + layout.stderr)
+        self.assertEqual(self.driver.find_element(By.ID, 'mode').text, wanted[0])
+
     def CanvasPixels(self, name):
         return self.driver.execute_script(
             "const c = document.getElementById(arguments[0]);"
@@ -224,6 +231,7 @@ class PageTest(unittest.TestCase):
                 self.Paste(text)
                 self.assertEqual(self.JsonLinkText(), expected.stdout)
                 self.CheckRegistersAndFindings(expected.stdout)
+                self.CheckModeLine(['--source', TEXT_FILE], self.folder)
                 if RunVdpdecode(['--source', TEXT_FILE, '--render', 'layout', os.devnull], self.folder).returncode == 0:
                     self.CheckPictures(['--source', TEXT_FILE], ['layout'])
                 else:
@@ -235,6 +243,7 @@ class PageTest(unittest.TestCase):
         self.Paste(words, 'writes')
         self.assertEqual(self.JsonLinkText(), expected.stdout)
         self.CheckRegistersAndFindings(expected.stdout)
+        self.CheckModeLine(['--writes'] + words.split(), self.folder)
 
     def test_emitted_forms_match_vdpdecode(self):
         with open(os.path.join(OPTIONS.fixtures, 'source', 'motorola.asm'), encoding='utf-8') as file:
@@ -297,6 +306,7 @@ class PageTest(unittest.TestCase):
                 expected = RunVdpdecode(['--json', '--check', '--state', name], folder)
                 self.assertEqual(self.JsonLinkText(), expected.stdout)
                 self.CheckRegistersAndFindings(expected.stdout)
+                self.CheckModeLine(['--state', name], folder)
 
                 picture = os.path.join(self.folder, 'frame.png')
                 rendered = RunVdpdecode(['--state', os.path.join(folder, name), '--render', 'frame', picture],
