@@ -23,10 +23,7 @@ std::string Colour(std::uint16_t word, bool colour)
     VDPMemory memory;
     memory.cram[0] = word;
     const PaletteColour c = DecodePalette(memory)[0];
-    char text[64];
-    std::snprintf(text, sizeof text, "%s #%02X%02X%02X", DollarHex(word, 4).c_str(), c.rgb[0], c.rgb[1],
-                  c.rgb[2]);
-    std::string shown = text;
+    std::string shown = DollarHex(word, 4) + " " + RgbText(c);
     if (colour)
         shown += " " + Swatch(c);
     return shown;

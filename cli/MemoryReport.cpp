@@ -188,10 +188,9 @@ void WritePalette(const VDPMemory& memory, bool colour, std::ostream& out)
     {
         if (c.index % 16 == 0)
             out << "palette line " << c.index / 16 << '\n';
-        char line[96];
-        std::snprintf(line, sizeof line, "  %2d  $%04X  levels %d %d %d  #%02X%02X%02X", c.index % 16, c.word,
-                      c.levels[0], c.levels[1], c.levels[2], c.rgb[0], c.rgb[1], c.rgb[2]);
-        out << line;
+        const int index = c.index % 16;
+        out << (index < 10 ? "   " : "  ") << index << "  " << DollarHex(c.word, 4) << "  levels "
+            << c.levels[0] << ' ' << c.levels[1] << ' ' << c.levels[2] << "  " << RgbText(c);
         if (colour)
             out << "  " << Swatch(c);
         out << '\n';
@@ -286,9 +285,7 @@ json PaletteJson(const VDPMemory& memory)
     json palette = json::array();
     for (const PaletteColour& c : DecodePalette(memory))
     {
-        char rgb[8];
-        std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", c.rgb[0], c.rgb[1], c.rgb[2]);
-        palette.push_back({{"index", c.index}, {"word", c.word}, {"levels", c.levels}, {"rgb", rgb}});
+        palette.push_back({{"index", c.index}, {"word", c.word}, {"levels", c.levels}, {"rgb", RgbText(c)}});
     }
     return palette;
 }

@@ -1,9 +1,9 @@
 #include "cli/SourceEmitter.h"
 
 #include "cli/SetupReport.h"
+#include "registers/NumberText.h"
 #include "registers/SetupNames.h"
 
-#include <cstdio>
 #include <ostream>
 
 std::optional<EmitFormat> ParseEmitFormat(const std::string& name)
@@ -23,14 +23,10 @@ void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int
                  std::ostream& out)
 {
     const VDPSetup::Bytes& bytes = setup.Registers();
-    char text[64];
     if (format == EmitFormat::Table)
     {
         for (size_t i = 0; i < bytes.size(); ++i)
-        {
-            std::snprintf(text, sizeof text, "%s$%02X", i ? "," : "", bytes[i]);
-            out << text;
-        }
+            out << (i ? "," : "") << DollarHex(bytes[i], 2);
         out << '\n';
         return;
     }
@@ -41,18 +37,16 @@ void WriteSource(const VDPSetup& setup, EmitFormat format, const std::vector<int
         switch (format)
         {
         case EmitFormat::Asm:
-            std::snprintf(text, sizeof text, "\tdc.w $%04X ; R%02X: ", word, static_cast<unsigned int>(reg));
-            out << text << RegisterSummary(setup, reg, "$") << '\n';
+            out << "\tdc.w " << DollarHex(word, 4) << " ; R" << HexText(static_cast<unsigned int>(reg), 2)
+                << ": " << RegisterSummary(setup, reg, "$") << '\n';
             break;
         case EmitFormat::Gas:
-            std::snprintf(text, sizeof text, "\t.word 0x%04X | R%02X: ", word,
-                          static_cast<unsigned int>(reg));
-            out << text << RegisterSummary(setup, reg, "0x") << '\n';
+            out << "\t.word 0x" << HexText(word, 4) << " | R" << HexText(static_cast<unsigned int>(reg), 2)
+                << ": " << RegisterSummary(setup, reg, "0x") << '\n';
             break;
         case EmitFormat::C:
-            std::snprintf(text, sizeof text, "VDP_setReg(0x%02X, 0x%02X); // ",
-                          static_cast<unsigned int>(reg), value);
-            out << text << RegisterSummary(setup, reg, "0x") << '\n';
+            out << "VDP_setReg(0x" << HexText(static_cast<unsigned int>(reg), 2) << ", 0x"
+                << HexText(value, 2) << "); // " << RegisterSummary(setup, reg, "0x") << '\n';
             break;
         case EmitFormat::Table:
             break;

@@ -1,5 +1,7 @@
 #include "memory/Palette.h"
 
+#include "registers/NumberText.h"
+
 #include "memory/ColourScale.h"
 
 std::array<PaletteColour, VDPMemory::CRAM_WORDS> DecodePalette(const VDPMemory& memory)
@@ -18,4 +20,12 @@ std::array<PaletteColour, VDPMemory::CRAM_WORDS> DecodePalette(const VDPMemory& 
         }
     }
     return colours;
+}
+
+std::string RgbText(const PaletteColour& colour)
+{
+    std::string text = "#";
+    for (const int level : colour.rgb)
+        AppendHex(text, static_cast<unsigned int>(level), 2);
+    return text;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct PaletteColour
 {
@@ -16,3 +17,6 @@ struct PaletteColour
 };
 
 std::array<PaletteColour, VDPMemory::CRAM_WORDS> DecodePalette(const VDPMemory& memory);
+
+// The colour as the web writes it: "#RRGGBB".
+std::string RgbText(const PaletteColour& colour);

@@ -241,6 +241,23 @@ private:
 
     char At(size_t offset) const { return m_pos + offset < m_text.size() ? m_text[m_pos + offset] : '\0'; }
 
+    // Passes over a bracketed part that starts here, nested brackets of its kind included: false when
+    // its closing bracket is missing.
+    bool SkipBracketed(char open, char close)
+    {
+        int depth = 0;
+        for (; m_pos < m_text.size(); ++m_pos)
+        {
+            depth += m_text[m_pos] == open ? 1 : m_text[m_pos] == close ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (depth != 0)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
     // The binary operator that comes next, and its length; Op::None if none does.
     Op PeekOperator(size_t& length)
     {
@@ -689,16 +706,8 @@ private:
             // its value is not known here, as a name defined nowhere is not.
             if (At(0) == '(')
             {
-                int depth = 0;
-                for (; m_pos < m_text.size(); ++m_pos)
-                {
-                    depth += m_text[m_pos] == '(' ? 1 : m_text[m_pos] == ')' ? -1 : 0;
-                    if (depth == 0)
-                        break;
-                }
-                if (depth != 0)
+                if (!SkipBracketed('(', ')'))
                     return Fail(std::string(m_text.substr(start)), "a ')' is missing");
-                ++m_pos;
                 Value value;
                 value.kind = Value::Unknown;
                 value.unknown.push_back(name + "(...)");
@@ -707,16 +716,8 @@ private:
             // An element of an array in C (regs[i]) is a value the program reads as it runs.
             if (!Assembler() && At(0) == '[')
             {
-                int depth = 0;
-                for (; m_pos < m_text.size(); ++m_pos)
-                {
-                    depth += m_text[m_pos] == '[' ? 1 : m_text[m_pos] == ']' ? -1 : 0;
-                    if (depth == 0)
-                        break;
-                }
-                if (depth != 0)
+                if (!SkipBracketed('[', ']'))
                     return Fail(std::string(m_text.substr(start)), "a ']' is missing");
-                ++m_pos;
                 Value value;
                 value.kind = Value::Unknown;
                 value.unknown.push_back(name);

@@ -1,4 +1,7 @@
+// The VDP's memories filled from the layouts emulators save them in, and file offsets as messages write them.
 #include "readers/states/StateMemory.h"
+
+#include "registers/NumberText.h"
 
 #include <algorithm>
 
@@ -36,12 +39,6 @@ void CopyCacheFromTableCopy(std::string_view data, size_t offset, size_t size, V
 
 std::string OffsetText(size_t n)
 {
-    static const char* const DIGITS = "0123456789ABCDEF";
-    std::string text;
-    do
-    {
-        text.insert(text.begin(), DIGITS[n & 15]);
-        n >>= 4;
-    } while (n);
-    return "$" + text;
+    // Offsets into a file of at most 16 MiB, so they fit the formatter's unsigned int.
+    return DollarHex(static_cast<unsigned int>(n), 1);
 }
