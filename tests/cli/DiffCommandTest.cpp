@@ -3,6 +3,7 @@
 // the ROM changed and nothing else with exit status 1; states of one moment show no difference with
 // status 0; --render tiles outlines exactly the changed tiles; bad input is status 2 with one line.
 #include "pictures/PngFile.h"
+#include "readers/TokenText.h"
 #include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -252,9 +253,13 @@ TEST_P(DiffRefused, ExitsWithStatusTwoAndOneLine)
     const ProgramResult result = Vdpdecode(args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
+    // "@name" in a message is the moment's file, quoted as every message quotes what it names.
     std::string expected = GetParam().error;
     for (size_t at; (at = expected.find('@')) != std::string::npos;)
-        expected.replace(at, 1, std::string(DIFF_FIXTURES) + "/");
+    {
+        const size_t end = expected.find_first_of("':", at);
+        expected.replace(at, end - at, Shown(Moment(expected.substr(at + 1, end - at - 1))));
+    }
     EXPECT_EQ(result.err, "vdpdecode: " + expected + "\n");
 }
 
@@ -283,14 +288,15 @@ INSTANTIATE_TEST_SUITE_P(
             "--diff given twice: give one pair of states"},
         BadDiff{"BothStandardInput", {"--diff", "-", "-"}, "standard input can be read by one input only"}));
 
-// A file that is not a state is trouble, named with the reader's reason.
+// A file that is not a state is trouble, named with the reader's reason. The name is shown as every
+// message shows what it quotes, cut short past a length that a checkout's path may well pass.
 TEST(DiffCommand, RefusesAFileThatIsNoState)
 {
     const std::string file = std::string(DIFF_FIXTURES) + "/../states/README.md";
     const ProgramResult result = Vdpdecode({"--diff", file, Moment("mednafen-a.mc0")});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("vdpdecode: " + file + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("vdpdecode: " + Shown(file) + ": not a save state", 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
 }
 
