@@ -10,16 +10,16 @@
 #include <fstream>
 #include <istream>
 
+std::string InputFileName(const std::string& file)
+{
+    return file == "-" ? "standard input" : file;
+}
+
 namespace
 {
 // Files are read whole, up to a size no source of a register set and no save state comes near; a
 // larger input is refused rather than held.
 constexpr std::streamsize FILE_LIMIT = 16 * 1024 * 1024;
-
-std::string FileName(const std::string& file)
-{
-    return file == "-" ? "standard input" : file;
-}
 
 bool ReadFile(const std::string& file, std::istream& in, std::string& data, std::string& error)
 {
@@ -47,12 +47,12 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
     // A read that fails (a directory, an I/O error) is said so, not taken for an empty file.
     if (stream->bad())
     {
-        error = "cannot read '" + Shown(FileName(file)) + "': " + std::strerror(errno);
+        error = "cannot read '" + Shown(InputFileName(file)) + "': " + std::strerror(errno);
         return false;
     }
     if (data.size() > static_cast<size_t>(FILE_LIMIT))
     {
-        error = "'" + Shown(FileName(file)) +
+        error = "'" + Shown(InputFileName(file)) +
                 "' is larger than 16 MiB: no source of a register set and no save "
                 "state is";
         return false;
@@ -68,7 +68,7 @@ bool FromSource(const InputOption& option, const std::string& text, RegisterSet&
     if (!result.registers)
     {
         const ReadError& e = result.error;
-        error = Shown(FileName(option.file)) + (e.line ? ":" + std::to_string(e.line) : std::string()) +
+        error = Shown(InputFileName(option.file)) + (e.line ? ":" + std::to_string(e.line) : std::string()) +
                 ": " + (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message;
         return false;
     }
@@ -88,7 +88,7 @@ bool FromState(const InputOption& option, const std::string& data, RegisterSet& 
     const StateReadResult result = ReadState(data);
     if (!result.registers)
     {
-        error = Shown(FileName(option.file)) + ": " + result.error;
+        error = Shown(InputFileName(option.file)) + ": " + result.error;
         return false;
     }
     layer = result.registers->registers;
@@ -108,11 +108,6 @@ void ApplyOver(const RegisterSet& layer, RegisterInput& input, InputRecord& reco
         }
 }
 } // namespace
-
-std::string InputFileName(const std::string& file)
-{
-    return FileName(file);
-}
 
 std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, std::istream& in,
                                                std::string& error)
