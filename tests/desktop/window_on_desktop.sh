@@ -122,6 +122,11 @@ elif [ "$window_manager" = sway ]; then
     # sway refuses to run as root: its session, and the program in it, run as the unprivileged user
     # nobody, in folders of their own; the session lets this test's measuring tools into its X server.
     chmod 755 "$work"
+    # The checkout may sit where that user cannot reach (a folder only root may enter, as mktemp
+    # makes): the program runs from a copy in this test's own folder, under its own name.
+    mkdir -m 755 "$work/program"
+    cp "$program" "$work/program/"
+    program=$work/program/$(basename "$program")
     session_home=$work/session-home
     mkdir -m 700 "$session_home" "$session_home/runtime"
     chown -R nobody:nogroup "$session_home"
