@@ -72,7 +72,10 @@ bool FromSource(const InputOption& option, const std::string& text, RegisterSet&
                 ": " + (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message;
         return false;
     }
-    ApplyWrites(result.registers->writes, layer);
+    if (result.registers->ends)
+        layer.Overlay(*result.registers->ends);
+    else
+        ApplyWrites(result.registers->writes, layer);
     record.source = *result.registers;
     if (option.linesGiven)
     {

@@ -2,6 +2,8 @@
 // registers 00 upward, or an error that names the line and the token.
 #pragma once
 
+#include "registers/RegisterSet.h"
+
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -33,9 +35,34 @@ struct SkippedCounts
     int unknownPortStores = 0; // stores through the control port of values not known here
 };
 
+// One way a register may end, on some of the paths the code can take.
+struct RegisterChoice
+{
+    std::optional<std::uint8_t> value; // none: these paths leave the register as it was (unwritten)
+    int line = 0;                      // the write that leaves it so; 0 when unwritten
+};
+
+// A register whose value depends on what the input cannot know: the paths the code may take end with
+// different values (`choices`, each once, in the order the paths were run), or the value written is
+// computed from something unknown (`choices` empty).
+struct UncertainRegister
+{
+    int reg = 0;
+    std::vector<RegisterChoice> choices;
+    int line = 0;       // the branch the paths part at, or the write of the unknown value
+    std::string reason; // what it depends on, as the source spells it: "($A10001)", "d0"
+};
+
 struct SourceRegisters
 {
+    // Every write the code makes, each (line, word) once, in the order first made; a list read as
+    // data, the writes in the order of the file.
     std::vector<RegisterWrite> writes;
+    // When the code was run: what the registers hold where it ends. A register is set where every path
+    // leaves the same value; one that differs is not set and is in `uncertain`. Without it the set is
+    // the writes applied in order.
+    std::optional<RegisterSet> ends;
+    std::vector<UncertainRegister> uncertain; // in register order
     // The writes come from a table of 19 to 24 byte values for registers 00 upward, taken only when
     // the source holds no write.
     bool isTable = false;
