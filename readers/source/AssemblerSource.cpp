@@ -199,10 +199,12 @@ public:
         CloseDataBlock();
         m_runs.Finish(m_registers);
         if (m_runs.SawTableAfterWrites())
-            m_notes.Add(m_runs.UnusedTableLine(),
+            m_shapeNotes.Add(m_runs.UnusedTableLine(),
                         "a run of dc.b bytes that could be the register table is not taken: the input also "
                         "writes registers; give --lines to read the table alone");
         NoteUndefinedMacros();
+        for (SourceNote& note : m_shapeNotes.Finish())
+            m_notes.Add(note.line, std::move(note.text));
         for (SourceNote& note : m_notes.Finish())
             m_frontNotes.Add(note.line, std::move(note.text));
         m_registers.notes = m_frontNotes.Finish();
@@ -337,7 +339,7 @@ private:
         const int words = m_block.commandWords + m_block.otherWords;
         if (m_block.commandWords > 0 && m_block.commandWords * 2 <= words && !m_block.writes.empty())
         {
-            m_notes.Add(m_block.firstLine, "a block of data lists with " +
+            m_shapeNotes.Add(m_block.firstLine, "a block of data lists with " +
                                                std::to_string(m_block.commandWords) + " of " +
                                                std::to_string(words) +
                                                " words like register writes is read as data, not as writes");
@@ -487,6 +489,7 @@ private:
     DataRegisters m_cpu;
     SourceNotes m_notes;
     SourceNotes m_frontNotes; // of the assembler's own layers: kept whatever reads the statements
+    SourceNotes m_shapeNotes; // of data read as writes or not: only when no code runs
     AsmProgram& m_program;
     std::map<std::string, UndefinedMacro> m_undefinedMacros;
     bool m_failed = false;

@@ -401,7 +401,21 @@ private:
             path.a[operand.reg].bits += static_cast<std::uint32_t>(size == 1 && operand.reg == 7 ? 2 : size);
     }
 
-    static std::uint32_t Physical(std::uint32_t address) { return address >= IMAGE_BASE ? address : address & 0xFFFFFF; }
+    // An address as the bus decodes it: 24 bits, and the 64 KiB of RAM mirrored over $E00000-$FFFFFF.
+    static std::uint32_t Physical(std::uint32_t address)
+    {
+        if (address >= IMAGE_BASE)
+            return address;
+        address &= 0xFFFFFF;
+        return address >= 0xE00000 ? (address | 0xFF0000) : address;
+    }
+
+    // Whether what is stored at `address` reads back: RAM and the file's own image do; the I/O area,
+    // the Z80's side and the cartridge do not (a bus request reads back as the Z80 grants it).
+    bool Remembers(std::uint32_t address) const
+    {
+        return address >= 0xFF0000 || m_program.InImage(address);
+    }
 
     Value ReadMemory(Path& path, std::uint32_t address, int size, const std::string& text)
     {
@@ -424,7 +438,7 @@ private:
             const std::uint32_t at = address + static_cast<std::uint32_t>(i);
             std::uint8_t byte = 0;
             bool known = false;
-            const auto stored = path.memory.find(at);
+            const auto stored = Remembers(at) ? path.memory.find(at) : path.memory.end();
             if (stored != path.memory.end())
             {
                 known = (stored->second.known & 0xFF) == 0xFF;
@@ -500,6 +514,8 @@ private:
             }
             return;
         }
+        if (!Remembers(address))
+            return;
         for (int i = 0; i < size; ++i)
         {
             const int shift = 8 * (size - 1 - i);
