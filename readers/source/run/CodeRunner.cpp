@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_set>
 
@@ -58,6 +59,30 @@ constexpr size_t MAX_TABLE_PICKS = 16;
 // Notes kept of a run before the reader cuts them to its own limit, which counts those left out.
 constexpr size_t RUN_NOTE_LIMIT = 10000;
 
+// The branches a path took, newest first, shared with the paths split off before: a split adds one
+// node instead of copying the history.
+struct Taken
+{
+    int fork; // fork index * 2 + the way taken
+    std::shared_ptr<const Taken> before;
+};
+using History = std::shared_ptr<const Taken>;
+
+void Record(History& history, int fork)
+{
+    history = std::make_shared<const Taken>(Taken{fork, history});
+}
+
+// The history oldest first, to find where two paths parted.
+std::vector<int> Oldest(const History& history)
+{
+    std::vector<int> forks;
+    for (const Taken* t = history.get(); t; t = t->before.get())
+        forks.push_back(t->fork);
+    std::reverse(forks.begin(), forks.end());
+    return forks;
+}
+
 constexpr unsigned CCR_C = 1, CCR_V = 2, CCR_Z = 4, CCR_N = 8, CCR_X = 16;
 
 struct Path
@@ -73,7 +98,7 @@ struct Path
     bool fillPending = false;
     std::array<RegisterEnd, VDP_REGISTER_COUNT> vdp{};
     std::vector<int> unknownWrites;
-    std::vector<int> forks; // fork index * 2 + the way taken
+    History forks;
     std::vector<size_t> returns; // instruction indices to return to (the calls' stack)
     std::uint64_t steps = 0;
 };
@@ -87,7 +112,10 @@ struct Fork
 struct EntryEnd
 {
     std::array<RegisterEnd, VDP_REGISTER_COUNT> vdp;
-    std::vector<int> forks;
+    History forks;
+    // A path cut short by a budget: what it wrote counts, but a register it did not write may yet be
+    // written further on, so it is no way of leaving the register as it was.
+    bool cut = false;
 };
 
 class Runner
@@ -218,6 +246,9 @@ private:
                     break;
                 }
                 const Instruction& instruction = m_code[path.pc];
+                // Paths meet again at labels: one that arrives as another did goes on as that one did.
+                if (instruction.labelled && !seen.insert({path.pc, Hash(path)}).second)
+                    break;
                 m_visited[path.pc] = true;
                 ++m_steps;
                 ++m_entrySteps;
@@ -225,34 +256,28 @@ private:
                 std::vector<Path> picks;
                 if (SplitOnIndex(path, instruction, picks))
                     for (Path& pick : picks)
-                        if (paths < PATH_LIMIT && seen.insert({pick.pc, Hash(pick)}).second)
-                        {
-                            pending.push_back(std::move(pick));
-                            ++paths;
-                        }
+                        Defer(pick, pending, paths);
                 std::optional<Path> other;
                 if (!Step(path, instruction, other))
                     break;
+                // A path that comes back to a label as it was before adds nothing (a wait on the status
+                // port, a loop counted by a value not known): it is dropped where it arrives.
                 if (other)
-                {
-                    // A path that comes back to a branch as it was before adds nothing: a wait on the
-                    // status port, a loop counted by a value not known.
-                    if (paths >= PATH_LIMIT)
-                    {
-                        Spent(path, "the paths a run may follow are spent");
-                        break;
-                    }
-                    const std::size_t h = Hash(*other);
-                    if (seen.insert({other->pc, h}).second)
-                    {
-                        pending.push_back(std::move(*other));
-                        ++paths;
-                    }
-                    if (!seen.insert({path.pc, Hash(path)}).second)
-                        break;
-                }
+                    Defer(*other, pending, paths);
             }
         }
+    }
+
+    // A path split off, run later unless the paths a run may follow are spent.
+    void Defer(Path& other, std::vector<Path>& pending, size_t& paths)
+    {
+        if (paths >= PATH_LIMIT)
+        {
+            Spent(other, "the paths a run may follow are spent");
+            return;
+        }
+        pending.push_back(std::move(other));
+        ++paths;
     }
 
     static std::size_t Hash(const Path& path)
@@ -279,6 +304,7 @@ private:
         const int line = path.pc < m_code.size() ? m_code[path.pc].line : 0;
         Note(line, why + " here: what the code writes after this is not known");
         End(path);
+        m_ends.back().cut = true;
     }
 
     void End(Path& path)
@@ -316,6 +342,8 @@ private:
                     choice.value = end.value;
                     choice.line = end.line;
                 }
+                else if (m_ends[p].cut)
+                    continue;
                 const bool again = std::any_of(choices.begin(), choices.end(), [&](const RegisterChoice& c)
                                                { return c.value == choice.value; });
                 if (!again)
@@ -342,8 +370,8 @@ private:
                 continue;
             }
             // The branch that parts the first two paths that end differently.
-            const std::vector<int>& x = m_ends[firstPath[0]].forks;
-            const std::vector<int>& y = m_ends[firstPath[1]].forks;
+            const std::vector<int> x = Oldest(m_ends[firstPath[0]].forks);
+            const std::vector<int> y = Oldest(m_ends[firstPath[1]].forks);
             size_t k = 0;
             while (k < x.size() && k < y.size() && x[k] == y[k])
                 ++k;
@@ -355,10 +383,20 @@ private:
                 u.line = m_forks[static_cast<size_t>(forkIndex)].line;
                 u.reason = m_origins[static_cast<size_t>(m_forks[static_cast<size_t>(forkIndex)].origin)];
             }
-            // An unwritten way keeps what an earlier entry left there.
+            // An unwritten way keeps what an earlier entry left there, which may be what the others write.
             for (RegisterChoice& c : choices)
                 if (!c.value && result.ends.IsSet(static_cast<int>(r)))
                     c.value = result.ends[static_cast<int>(r)];
+            for (size_t i = 0; i < choices.size(); ++i)
+                for (size_t j = choices.size(); j-- > i + 1;)
+                    if (choices[j].value == choices[i].value)
+                        choices.erase(choices.begin() + static_cast<std::ptrdiff_t>(j));
+            if (choices.size() == 1)
+            {
+                result.ends.Set(static_cast<int>(r), *choices[0].value);
+                isUncertain[r] = false;
+                continue;
+            }
             u.choices = choices;
             isUncertain[r] = true;
             result.ends.set.reset(r);
@@ -856,8 +894,8 @@ private:
         const int index = static_cast<int>(m_forks.size() - 1);
         other = path;
         other->pc = taken;
-        other->forks.push_back(index * 2 + 1);
-        path.forks.push_back(index * 2);
+        Record(other->forks, index * 2 + 1);
+        Record(path.forks, index * 2);
         ++path.pc;
         // Each way knows the flag it was decided on: a second test of it goes the same way.
         const std::string cc = instruction.op.size() == 3 && instruction.op[0] == 'b' ? instruction.op.substr(1) : "";
@@ -924,7 +962,7 @@ private:
                                               : into.a[static_cast<size_t>(operand->index - 8)];
                 i.bits = (i.bits & ~width) | x;
                 i.known |= width;
-                into.forks.push_back(fork * 2 + way);
+                Record(into.forks, fork * 2 + way);
             };
             for (size_t k = 1; k < candidates.size(); ++k)
             {
