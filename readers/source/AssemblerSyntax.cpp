@@ -46,8 +46,7 @@ bool IsSpace(char c)
 class NameSet
 {
 public:
-    template <size_t N>
-    explicit NameSet(const char* const (&names)[N])
+    template <size_t N> explicit NameSet(const char* const (&names)[N])
     {
         for (const char* name : names)
         {
@@ -389,12 +388,13 @@ AsmStatement ParseAsmStatement(std::string_view code)
         const std::string_view after = Trim(rest.substr(word.size()));
         // Only '=' or a short word starting e, s, r or f can follow a defined name: most lines are
         // told apart by the character after their first word.
-        const char first =
-            after.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(after.front())));
+        const char first = after.empty() ? '\0' : after.front();
         const bool equals = first == '=' && (after.size() < 2 || after[1] != '=');
-        const bool mayDefine = first == 'e' || first == 's' || first == 'r' || first == 'f';
+        const char lower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+        const bool mayDefine = lower == 'e' || lower == 's' || lower == 'r' || lower == 'f';
         const std::string_view nextWord = mayDefine ? FirstWord(after) : std::string_view();
-        if ((equals || (nextWord.size() <= 6 && IsDefinitionWord(ToLower(nextWord)))) && IsAsmIdentifier(word))
+        if ((equals || (mayDefine && nextWord.size() <= 6 && IsDefinitionWord(ToLower(nextWord)))) &&
+            IsAsmIdentifier(word))
         {
             statement.label = word;
             rest = after;

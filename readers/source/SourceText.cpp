@@ -97,8 +97,8 @@ bool IsIdentifier(std::string_view text)
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     auto nameChar = [&digit](char c)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit(c) || c == '_' || c == '.' || c == '@' ||
-               c == '?';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit(c) || c == '_' || c == '.' ||
+               c == '@' || c == '?';
     };
     if (text.empty() || digit(text.front()))
         return false;
