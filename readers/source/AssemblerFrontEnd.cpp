@@ -178,7 +178,8 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
                (std::isspace(static_cast<unsigned char>(trimmed[trimmed.size() - 2])) ||
                 trimmed[trimmed.size() - 2] == ',');
     };
-    if (m_dialect != AssemblerDialect::Motorola || !continues(line))
+    if (m_dialect != AssemblerDialect::Motorola || line.find('\\') == std::string_view::npos ||
+        !continues(line))
         return true;
     m_joined.assign(line);
     while (continues(m_joined) && m_position < m_text.size())
