@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 namespace
 {
@@ -109,38 +110,25 @@ std::string_view WithoutAddressSize(std::string_view text, bool& sized)
 
 bool IsBranch(const std::string& op)
 {
-    static const char* const BRANCHES[] = {"bra", "bsr", "bhi", "bls", "bcc", "bcs", "bhs", "blo", "bne",
-                                           "beq", "bvc", "bvs", "bpl", "bmi", "bge", "blt", "bgt", "ble",
-                                           "jmp", "jsr", "jbra", "jbsr"};
-    for (const char* b : BRANCHES)
-        if (op == b)
-            return true;
-    return op.size() >= 3 && op[0] == 'd' && op[1] == 'b';
+    static const std::unordered_set<std::string> BRANCHES = {
+        "bra", "bsr", "bhi", "bls", "bcc", "bcs", "bhs", "blo", "bne", "beq", "bvc", "bvs",
+        "bpl", "bmi", "bge", "blt", "bgt", "ble", "jmp", "jsr", "jbra", "jbsr"};
+    return BRANCHES.count(op) != 0 || (op.size() >= 3 && op[0] == 'd' && op[1] == 'b');
 }
 
 // Instructions the runner follows; others stop a path that reaches them.
 bool IsFollowed(const std::string& op)
 {
-    static const char* const OPS[] = {
+    static const std::unordered_set<std::string> OPS = {
         "move", "movea", "moveq", "movem", "lea",  "pea",  "add",   "adda", "addi", "addq", "sub",  "suba",
         "subi", "subq",  "and",   "andi",  "or",   "ori",  "eor",   "eori", "not",  "neg",  "lsl",  "lsr",
         "asl",  "asr",   "rol",   "ror",   "swap", "ext",  "clr",   "tst",  "cmp",  "cmpa", "cmpi", "cmpm",
         "btst", "bset",  "bclr",  "bchg",  "rts",  "rte",  "rtr",   "nop",  "exg",  "mulu", "muls", "st",
-        "sf",   "jmp",   "jsr",   "bra",   "bsr",  "jbra", "jbsr",  "trap", "stop", "illegal", "reset",
-        "move.w", "divu", "divs", "addx", "subx", "negx", "tas"};
-    for (const char* o : OPS)
-        if (op == o)
-            return true;
-    if (IsBranch(op))
-        return true;
-    // Scc: set on a condition.
-    static const char* const CONDITIONS[] = {"hi", "ls", "cc", "cs", "hs", "lo", "ne", "eq", "vc",
-                                             "vs", "pl", "mi", "ge", "lt", "gt", "le"};
-    if (op.size() == 3 && op[0] == 's')
-        for (const char* c : CONDITIONS)
-            if (op.compare(1, 2, c) == 0)
-                return true;
-    return false;
+        "sf",   "trap",  "stop",  "illegal", "reset", "divu", "divs", "tas",
+        // Scc: set on a condition.
+        "shi", "sls", "scc", "scs", "shs", "slo", "sne", "seq", "svc", "svs", "spl", "smi", "sge", "slt",
+        "sgt", "sle"};
+    return OPS.count(op) != 0 || IsBranch(op);
 }
 
 int SizeBytes(char size, const std::string& op)

@@ -217,14 +217,18 @@ private:
     void RunFrom(size_t entry)
     {
         m_entrySteps = 0;
-        Path start;
-        for (int r = 0; r < 8; ++r)
+        if (!m_startMade)
         {
-            start.d[static_cast<size_t>(r)] = Value::Unknown(Origin("d" + std::to_string(r)));
-            start.a[static_cast<size_t>(r)] = Value::Unknown(Origin("a" + std::to_string(r)));
+            for (int r = 0; r < 8; ++r)
+            {
+                m_start.d[static_cast<size_t>(r)] = Value::Unknown(Origin("d" + std::to_string(r)));
+                m_start.a[static_cast<size_t>(r)] = Value::Unknown(Origin("a" + std::to_string(r)));
+            }
+            // The stack is somewhere in RAM: where does not matter, only that pushes and pulls meet.
+            m_start.a[7] = Value::Of(0x00FFFE00u);
+            m_startMade = true;
         }
-        // The stack is somewhere in RAM: where does not matter, only that pushes and pulls meet.
-        start.a[7] = Value::Of(0x00FFFE00u);
+        Path start = m_start;
         start.pc = entry;
         std::vector<Path> pending{std::move(start)};
         size_t paths = 1;
@@ -319,7 +323,12 @@ private:
     void Compose(RunResult& result, std::array<UncertainRegister, VDP_REGISTER_COUNT>& uncertain,
                  std::array<bool, VDP_REGISTER_COUNT>& isUncertain)
     {
-        if (m_ends.empty())
+        const bool anyWrite = std::any_of(m_ends.begin(), m_ends.end(), [](const EntryEnd& end)
+                                         {
+                                             return std::any_of(end.vdp.begin(), end.vdp.end(), [](const RegisterEnd& r)
+                                                                { return r.state != RegisterEnd::Untouched; });
+                                         });
+        if (!anyWrite)
             return;
         for (size_t r = 0; r < VDP_REGISTER_COUNT; ++r)
         {
@@ -1642,6 +1651,8 @@ private:
     int m_firstLine;
     int m_lastLine;
     bool m_linesGiven;
+    Path m_start; // what an entry starts from: every register but the stack pointer not known
+    bool m_startMade = false;
     std::uint64_t m_entrySteps = 0; // the steps of the entry being run
     std::vector<bool> m_visited;
     std::vector<std::string> m_origins;
