@@ -477,7 +477,12 @@ TEST_P(UncertainMemory, IsNotReadThroughARegisterWithNoSingleValue)
 {
     const MemoryCase& c = GetParam();
     AddSource(m_input, Source({}, {Alternatives(c.reg, {0x00, 0x01})}));
-    const Output output = RunOutputs(StateArgs(c.args), m_input);
+    // A picture that should not be drawn goes to the test's own folder if it is.
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args)
+        if (arg == "PICTURE")
+            arg = testing::TempDir() + "uncertain-register-picture.png";
+    const Output output = RunOutputs(StateArgs(args), m_input);
     EXPECT_EQ(output.status, 1);
     EXPECT_EQ(output.out, "");
     const std::string name = RegisterName(c.reg);
@@ -489,9 +494,8 @@ TEST_P(UncertainMemory, IsNotReadThroughARegisterWithNoSingleValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UncertainMemory,
-    testing::Values(
-        MemoryCase{"Sprites", {"--sprites"}, 0x05, "--sprites reads "},
-        MemoryCase{"Scroll", {"--json", "--scroll"}, 0x0D, "--scroll reads "},
-        MemoryCase{"Frame", {"--render", "frame", "unwritten.png"}, 0x07, "--render frame reads "},
-        MemoryCase{"Tiles", {"--render", "tiles", "unwritten.png"}, 0x0C, "--render tiles reads "}),
+    testing::Values(MemoryCase{"Sprites", {"--sprites"}, 0x05, "--sprites reads "},
+                    MemoryCase{"Scroll", {"--json", "--scroll"}, 0x0D, "--scroll reads "},
+                    MemoryCase{"Frame", {"--render", "frame", "PICTURE"}, 0x07, "--render frame reads "},
+                    MemoryCase{"Tiles", {"--render", "tiles", "PICTURE"}, 0x0C, "--render tiles reads "}),
     [](const testing::TestParamInfo<MemoryCase>& param) { return std::string(param.param.name); });
