@@ -189,13 +189,15 @@ nlohmann::ordered_json SetupJson(const VDPSetup& setup, const std::vector<VDPSet
         entry["label"] = RegisterLabel(reg);
         entry["description"] = set ? json(DescribeRegister(reg.number, value)) : json();
         registerList.push_back(entry);
-        if (uncertain)
-            noSingleValue.push_back(reg.number);
-        else if (!set)
+        if (!set && !uncertain)
             notSet.push_back(reg.number);
     }
     document["registers"] = registerList;
     document["not_set"] = notSet;
+    // Of all 24, as the text names them: 06, 08, 09 and 0E too, which the list above leaves out.
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (input.registers.IsUncertain(reg))
+            noSingleValue.push_back(reg);
     if (!noSingleValue.empty())
         document["no_single_value"] = noSingleValue;
 

@@ -295,6 +295,29 @@ TEST(UncertainJson, TheRegisterIsSetWithNoValueAndSaysWhatItMayHold)
               nlohmann::json::parse(R"j({"register": 15, "unknown": {"line": 41, "on": "d0"}})j"));
 }
 
+// A register the window does not show (06, 08, 09, 0E) is named as the others are, and a table does
+// not take a path's value for it.
+TEST(UncertainJson, ARegisterTheWindowDoesNotShowIsListedToo)
+{
+    RegisterSet::Values values = QUIET;
+    values[0x06] = 0x05; // what the table gave it, which the source's paths no longer leave there
+    RegisterInput input;
+    AddLayer(input, InputOption::Kind::Table, RegisterSet::Whole(values));
+    AddSource(input, Source({}, {Alternatives(0x06, {0x01, 0x02}), Unknown(0x0F)}));
+    const nlohmann::json document = Json(input);
+    EXPECT_EQ(document["no_single_value"], nlohmann::json::array({6, 15}));
+    const Output listing = RunOutputs({}, input);
+    EXPECT_NE(listing.out.find("No single value, taken as not set: R06, R0F\n"), std::string::npos)
+        << listing.out;
+    const Output table = RunOutputs({"--emit", "table"}, input);
+    EXPECT_EQ(table.out.substr(0, 28), "$04,$74,$30,$3C,$07,$6C,$00,");
+    EXPECT_NE(
+        table.err.find("vdpdecode: R06 = $01 or $02: the branch at line 41 on ($A10001) (no single value: "
+                       "written as $00 in the table)\n"),
+        std::string::npos)
+        << table.err;
+}
+
 // --emit never writes one of the values a register may hold as if it were its value.
 struct EmitCase
 {
