@@ -354,7 +354,8 @@ function Hex(value, digits) {
             row.appendChild(first);
             row.appendChild(Element('td', {}, reg.label));
             row.appendChild(Element('td', { 'class': 'value' }, ValueText(reg)));
-            row.appendChild(Element('td', { 'class': 'description' }, reg.set ? reg.description : ''));
+            // A register not set, or with no single value, has no description.
+            row.appendChild(Element('td', { 'class': 'description' }, reg.description || ''));
             body.appendChild(row);
         });
         document.getElementById('mode').textContent = ModeLine(result.mode);
