@@ -4,11 +4,14 @@
 #include "cli/CommandOptions.h"
 #include "cli/RegisterInput.h"
 #include "cli/SetupOutput.h"
+#include "tests/cli/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -85,7 +88,7 @@ RegisterSet Writes(const std::vector<std::uint16_t>& words)
 const RegisterSet::Values QUIET = {0x04, 0x74, 0x30, 0x3C, 0x07, 0x6C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00,
                                    0x81, 0x37, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-struct Output
+struct Written
 {
     int status = -1;
     std::string out;
@@ -93,14 +96,14 @@ struct Output
 };
 
 // The outputs a run with `args` (options only: the inputs are `input`) writes.
-Output RunOutputs(const std::vector<std::string>& args, const RegisterInput& input)
+Written RunOutputs(const std::vector<std::string>& args, const RegisterInput& input)
 {
     CommandOptions options;
     std::string error;
     EXPECT_TRUE(ParseCommandOptions(args, options, error)) << error;
     const std::optional<OutputPlan> plan = PlanOutputs(options, error);
     EXPECT_TRUE(plan) << error;
-    Output output;
+    Written output;
     if (!plan)
         return output;
     std::ostringstream out;
@@ -115,7 +118,7 @@ nlohmann::json Json(const RegisterInput& input, const std::vector<std::string>& 
 {
     std::vector<std::string> args = {"--json"};
     args.insert(args.end(), more.begin(), more.end());
-    const Output output = RunOutputs(args, input);
+    const Written output = RunOutputs(args, input);
     EXPECT_EQ(output.err, "");
     return nlohmann::json::parse(output.out);
 }
@@ -166,7 +169,7 @@ TEST_P(UncertainWords, IsWrittenTheSameInTheListingTheBlocksAndTheChecks)
     AddSource(input, Source({0x8230}, {c.uncertain}));
     const std::string line = RegisterName(c.uncertain.reg) + " = " + c.text;
 
-    const Output listing = RunOutputs({}, input);
+    const Written listing = RunOutputs({}, input);
     ASSERT_EQ(listing.status, 0) << listing.err;
     // After the source's writes, and in place of the value in the register's block.
     EXPECT_NE(listing.out.find("line 10: $8230  R02 = $30\n"), std::string::npos) << listing.out;
@@ -178,7 +181,7 @@ TEST_P(UncertainWords, IsWrittenTheSameInTheListingTheBlocksAndTheChecks)
     const size_t notSet = listing.out.find("Not set: R00, R03-R05");
     ASSERT_NE(notSet, std::string::npos) << listing.out;
 
-    const Output checks = RunOutputs({"--check", "--layout"}, input);
+    const Written checks = RunOutputs({"--check", "--layout"}, input);
     ASSERT_EQ(checks.status, 0) << checks.err;
     EXPECT_EQ(Occurrences(checks.out, "No single value, taken as not set: R01\n" + line + "\n"), 1u)
         << checks.out;
@@ -237,7 +240,7 @@ TEST_P(UncertainRule, NoFindingComesFromARegisterWithNoSingleValue)
     EXPECT_EQ(after["no_single_value"], nlohmann::json::array({c.reg}));
     EXPECT_EQ(after["not_set"], nlohmann::json::array());
 
-    const Output text = RunOutputs({"--check"}, input);
+    const Written text = RunOutputs({"--check"}, input);
     EXPECT_EQ(text.out.find(std::string(c.code)), std::string::npos);
     EXPECT_NE(text.out.find("No single value, taken as not set: " + RegisterName(c.reg) + "\n"),
               std::string::npos)
@@ -306,10 +309,10 @@ TEST(UncertainJson, ARegisterTheWindowDoesNotShowIsListedToo)
     AddSource(input, Source({}, {Alternatives(0x06, {0x01, 0x02}), Unknown(0x0F)}));
     const nlohmann::json document = Json(input);
     EXPECT_EQ(document["no_single_value"], nlohmann::json::array({6, 15}));
-    const Output listing = RunOutputs({}, input);
+    const Written listing = RunOutputs({}, input);
     EXPECT_NE(listing.out.find("No single value, taken as not set: R06, R0F\n"), std::string::npos)
         << listing.out;
-    const Output table = RunOutputs({"--emit", "table"}, input);
+    const Written table = RunOutputs({"--emit", "table"}, input);
     EXPECT_EQ(table.out.substr(0, 28), "$04,$74,$30,$3C,$07,$6C,$00,");
     EXPECT_NE(
         table.err.find("vdpdecode: R06 = $01 or $02: the branch at line 41 on ($A10001) (no single value: "
@@ -336,7 +339,7 @@ TEST_P(UncertainEmit, LeavesTheRegisterOutAndSaysSo)
     const EmitCase& c = GetParam();
     RegisterInput input;
     AddSource(input, Source({0x8230}, {Alternatives(0x01, {0x74, 0x7C})}));
-    const Output output = RunOutputs({"--emit", c.format}, input);
+    const Written output = RunOutputs({"--emit", c.format}, input);
     EXPECT_EQ(output.status, 0) << output.err;
     EXPECT_EQ(output.out, c.out);
     EXPECT_NE(output.err.find("vdpdecode: R01 = $74 or $7C: the branch at line 41 on ($A10001) " +
@@ -360,7 +363,7 @@ TEST(UncertainEmit, RefusesWhenNothingWithOneValueRemains)
 {
     RegisterInput input;
     AddSource(input, Source({}, {Alternatives(0x01, {0x74, 0x7C}), Unknown(0x02)}));
-    const Output output = RunOutputs({"--emit", "asm"}, input);
+    const Written output = RunOutputs({"--emit", "asm"}, input);
     EXPECT_EQ(output.status, 2);
     EXPECT_EQ(output.out, "");
     EXPECT_NE(output.err.find("vdpdecode: --emit asm: nothing to emit: no register has a single value "
@@ -427,7 +430,7 @@ TEST(UncertainOrder, TheLastSourceToLeaveARegisterSoIsTheOneNamed)
     RegisterInput input;
     AddSource(input, Source({}, {Alternatives(0x01, {0x74, 0x7C})}), "first.s");
     AddSource(input, Source({}, {Unknown(0x01, "d3")}), "second.s");
-    const Output output = RunOutputs({}, input);
+    const Written output = RunOutputs({}, input);
     // With two sources the file is named; each source's listing says what it left.
     EXPECT_NE(output.out.find("Mode Set Register #2\nunknown: the write at line 41 of d3 in second.s\n"),
               std::string::npos)
@@ -505,7 +508,7 @@ TEST_P(UncertainMemory, IsNotReadThroughARegisterWithNoSingleValue)
     for (std::string& arg : args)
         if (arg == "PICTURE")
             arg = testing::TempDir() + "uncertain-register-picture.png";
-    const Output output = RunOutputs(StateArgs(args), m_input);
+    const Written output = RunOutputs(StateArgs(args), m_input);
     EXPECT_EQ(output.status, 1);
     EXPECT_EQ(output.out, "");
     const std::string name = RegisterName(c.reg);
@@ -522,3 +525,99 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryCase{"Frame", {"--render", "frame", "PICTURE"}, 0x07, "--render frame reads "},
                     MemoryCase{"Tiles", {"--render", "tiles", "PICTURE"}, 0x0C, "--render tiles reads "}),
     [](const testing::TestParamInfo<MemoryCase>& param) { return std::string(param.param.name); });
+
+// The built program on code that branches on the version port's PAL bit and writes a value computed
+// from a data register it never loads: what it prints agrees with its JSON in every output.
+class UncertainProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_file = testing::TempDir() + "version-port.asm";
+        std::ofstream(m_file) << "VDP_CTRL equ $C00004\n"
+                                 "start:\n"
+                                 "\tlea\tVDP_CTRL,a0\n"
+                                 "\tmove.w\t#$8004,(a0)\n"
+                                 "\tbtst\t#6,($A10001)\n"
+                                 "\tbeq.s\tntsc\n"
+                                 "\tmove.w\t#$817C,(a0)\n"
+                                 "\tbra.s\tdone\n"
+                                 "ntsc:\n"
+                                 "\tmove.w\t#$8174,(a0)\n"
+                                 "done:\n"
+                                 "\tmove.w\t#$8F00,d2\n"
+                                 "\tmove.b\td0,d2\n"
+                                 "\tmove.w\td2,(a0)\n"
+                                 "\trts\n";
+        const ProgramResult json = RunProgram(VDPDECODE_PATH, {"--json", "--source", m_file});
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        m_document = nlohmann::json::parse(json.out);
+    }
+
+    // "R01 = $7C or $74: the branch at line N on ($A10001)", from the JSON's entry of the register.
+    std::string Line(int number) const
+    {
+        const nlohmann::json entry = Entry(m_document, number);
+        std::string text = RegisterName(number) + " = ";
+        if (entry.contains("unknown"))
+            return text + "unknown: the write at line " +
+                   std::to_string(entry["unknown"]["line"].get<int>()) + " of " +
+                   entry["unknown"]["on"].get<std::string>();
+        const auto& choices = entry["alternatives"];
+        for (size_t i = 0; i < choices.size(); ++i)
+            text +=
+                (i == 0                    ? ""
+                 : i + 1 == choices.size() ? " or "
+                                           : ", ") +
+                std::string(choices[i]["value"].is_null() ? "unwritten" : "$") +
+                (choices[i]["value"].is_null() ? "" : RegisterName(choices[i]["value"].get<int>()).substr(1));
+        return text + ": the branch at line " + std::to_string(entry["branch"]["line"].get<int>()) + " on " +
+               entry["branch"]["on"].get<std::string>();
+    }
+
+    std::string m_file;
+    nlohmann::json m_document;
+};
+
+TEST_F(UncertainProgram, EveryOutputSaysWhatTheRegistersMayHold)
+{
+    // Both paths' values of R01, in some order, at the branch on the version port; R0F from d0.
+    const nlohmann::json r01 = Entry(m_document, 0x01);
+    ASSERT_TRUE(r01.contains("alternatives")) << m_document.dump(1);
+    EXPECT_TRUE(r01["value"].is_null());
+    std::vector<int> values;
+    for (const auto& choice : r01["alternatives"])
+        values.push_back(choice["value"].get<int>());
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{0x74, 0x7C}));
+    EXPECT_EQ(r01["branch"]["on"], "($A10001)");
+    ASSERT_TRUE(Entry(m_document, 0x0F).contains("unknown")) << m_document.dump(1);
+    EXPECT_EQ(m_document["no_single_value"], nlohmann::json::array({1, 15}));
+    EXPECT_EQ(Entry(m_document, 0x00)["value"], 0x04);
+
+    const ProgramResult listing = RunProgram(VDPDECODE_PATH, {"--source", m_file});
+    EXPECT_EQ(listing.exitCode, 0);
+    for (const int reg : {0x01, 0x0F})
+        EXPECT_NE(listing.out.find("\n" + Line(reg) + "\n"), std::string::npos) << Line(reg) << "\n"
+                                                                                << listing.out;
+
+    const ProgramResult check = RunProgram(VDPDECODE_PATH, {"--check", "--source", m_file});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_NE(check.out.find("No single value, taken as not set: R01, R0F\n" + Line(0x01) + "\n" +
+                             Line(0x0F) + "\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_EQ(check.out.find("display"), std::string::npos) << check.out;
+
+    const ProgramResult emit = RunProgram(VDPDECODE_PATH, {"--emit", "asm", "--source", m_file});
+    EXPECT_EQ(emit.exitCode, 0);
+    EXPECT_EQ(emit.out, "\tdc.w $8004 ; R00: H-interrupt off, palette select on\n");
+    EXPECT_NE(emit.err.find("vdpdecode: " + Line(0x01) + " (no single value: left out)\n"), std::string::npos)
+        << emit.err;
+
+    // A later write settles R01.
+    const ProgramResult settled =
+        RunProgram(VDPDECODE_PATH, {"--check", "--source", m_file, "--writes", "8134"});
+    EXPECT_NE(settled.out.find("No single value, taken as not set: R0F\n"), std::string::npos) << settled.out;
+    EXPECT_NE(settled.out.find("the display is off"), std::string::npos) << settled.out;
+}
