@@ -193,12 +193,15 @@ public:
 
     void Run()
     {
+        m_tokens.reserve(m_code.size() / 6);
         Lex(m_code, 0, true, 0);
         m_tokens.push_back({Token::End, "", m_tokens.empty() ? 0 : m_tokens.back().line,
                             static_cast<std::uint32_t>(m_code.size()),
                             static_cast<std::uint32_t>(m_code.size())});
         while (Peek().kind != Token::End)
             TopLevel();
+        // What the nodes keep points into the code and the expansions, never into the tokens.
+        m_tokens = std::vector<Token>();
     }
 
     std::string Text(std::uint32_t from, std::uint32_t to) const
@@ -229,12 +232,6 @@ public:
     bool sawFunction = false;
 
 private:
-    int LineAt(size_t offset) const
-    {
-        auto it = std::upper_bound(m_lines.begin(), m_lines.end(), std::make_pair(offset, INT32_MAX));
-        return it == m_lines.begin() ? 0 : std::prev(it)->second;
-    }
-
     [[noreturn]] void Fail(int line, std::string message) const
     {
         throw ParseError{line, std::move(message)};
@@ -248,6 +245,7 @@ private:
                                              "<=",  ">=",  "==",  "!=", "&&", "||", "+=", "-=",
                                              "*=",  "/=",  "%=",  "&=", "|=", "^=", "##"};
         size_t i = 0;
+        size_t lineCursor = 0;
         while (i < text.size())
         {
             const char c = text[i];
@@ -257,7 +255,15 @@ private:
                 continue;
             }
             Token token;
-            token.line = file ? LineAt(i) : line;
+            if (file)
+            {
+                // The file's tokens come in order: its lines are passed once.
+                while (lineCursor + 1 < m_lines.size() && m_lines[lineCursor + 1].first <= i)
+                    ++lineCursor;
+                token.line = m_lines.empty() ? 0 : m_lines[lineCursor].second;
+            }
+            else
+                token.line = line;
             const size_t start = i;
             if (IsNameStart(c))
             {
@@ -371,8 +377,13 @@ private:
             else
             {
                 size_t length = 1;
+                const bool longer =
+                    i + 1 < text.size() && std::ispunct(static_cast<unsigned char>(text[i + 1])) &&
+                    text[i + 1] != '(' && text[i + 1] != ')' && text[i + 1] != ',' && text[i + 1] != ';';
                 for (const char* punct : PUNCTS)
                 {
+                    if (!longer)
+                        break;
                     const std::string_view p(punct);
                     if (text.substr(i, p.size()) == p)
                     {
@@ -803,6 +814,26 @@ private:
             return Assignment();
         const Token& open = Next();
         Node* list = Make(Node::InitList, open);
+        // A table of plain numbers, the bulk of a large file, is read as numbers without a node each.
+        while (Peek().kind == Token::Number && !Peek().badNumber && (Is(",", 1) || Is("}", 1)))
+        {
+            list->numbers.push_back(Next().value);
+            if (!Accept(","))
+                break;
+        }
+        if (Is("}"))
+        {
+            Next();
+            list->value = 1;
+            return Finish(list);
+        }
+        for (const std::int64_t number : list->numbers)
+        {
+            Node* element = Make(Node::Num, open);
+            element->value = number;
+            list->kids.push_back(element);
+        }
+        list->numbers.clear();
         while (!Is("}"))
         {
             if (Is(".") || Is("["))
@@ -1266,6 +1297,17 @@ private:
                 call->kids.push_back(node);
                 while (!Is(")"))
                 {
+                    if (StartsType() && !IsOutsideTypeName(0) && (Is(",", 1) || Is(")", 1) || Is("*", 1)))
+                    {
+                        // A type as an argument (va_arg(ap, char *)): a macro's work, not known here.
+                        const Token& typeAt = Peek();
+                        Node* type = Make(Node::Str, typeAt);
+                        type->type = TypeName();
+                        call->kids.push_back(Finish(type));
+                        if (!Accept(","))
+                            break;
+                        continue;
+                    }
                     call->kids.push_back(Assignment());
                     if (!Accept(","))
                         break;
@@ -1329,6 +1371,10 @@ constexpr std::uint64_t ALL = ~std::uint64_t{0};
 // their own above them.
 constexpr std::int64_t VARIABLES = 0x70000000;
 constexpr std::int64_t FUNCTIONS = 0x7F000000;
+// The state of a byte of the variables' first image.
+constexpr std::uint8_t IMAGE_ABSENT = 0; // nothing gave it a value
+constexpr std::uint8_t IMAGE_KNOWN = 1;
+constexpr std::uint8_t IMAGE_UNKNOWN = 2;
 
 struct Value
 {
@@ -1353,6 +1399,7 @@ struct Cell
     std::uint64_t id = 0; // the unknown value the byte is part of, and which byte
     int part = 0;
 };
+static_assert(sizeof(Cell) <= 24, "a byte of memory is kept small");
 
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b)
 {
@@ -1470,13 +1517,14 @@ public:
                 continue;
             if (main == m_program.functions.end())
                 entries.push_back(&function);
-            else
+            else if (MayWrite(function.body))
                 Note(function.line, "`" + std::string(name) + "` is not called from " +
                                         std::string(main->first) + " here: not run");
         }
         if (main != m_program.functions.end())
             entries.insert(entries.begin(), &main->second);
         m_library = main == m_program.functions.end();
+        InitialiseGlobals();
         std::array<std::optional<UncertainRegister>, VDP_REGISTER_COUNT> ends;
         for (const Function* entry : entries)
         {
@@ -1553,26 +1601,64 @@ public:
 private:
     // ---- the paths ----
 
+    // The file's variables as the program starts, worked out once: each path reads them from this image
+    // and keeps only what it changes.
+    void InitialiseGlobals()
+    {
+        m_frames.assign(1, {nullptr, 0, {}});
+        m_initialising = true;
+        m_imageEnd = FUNCTIONS;
+        try
+        {
+            for (const Node* global : m_program.globals)
+                Declare(global, true);
+        }
+        catch (const Stop&)
+        {
+        }
+        m_initialising = false;
+        m_imageBytes.resize(static_cast<size_t>(m_next - VARIABLES), 0);
+        m_imageState.resize(static_cast<size_t>(m_next - VARIABLES), IMAGE_ABSENT);
+        m_imageEnd = m_next;
+        m_memory.clear();
+        m_zero.clear();
+        m_path = PathResult();
+        m_decision = 0;
+        m_memo.clear();
+    }
+
+    void SetImage(std::int64_t key, const Cell& cell)
+    {
+        const size_t index = static_cast<size_t>(key - VARIABLES);
+        if (index >= m_imageBytes.size())
+        {
+            m_imageBytes.resize(std::max(index + 1, m_imageBytes.size() * 2), 0);
+            m_imageState.resize(m_imageBytes.size(), IMAGE_ABSENT);
+        }
+        m_imageBytes[index] = cell.v;
+        m_imageState[index] = cell.known ? IMAGE_KNOWN : IMAGE_UNKNOWN;
+        if (!cell.known)
+            m_imageUnknown[key] = cell;
+    }
+
     PathResult RunPath(const Function& entry, const std::vector<Choice>& script)
     {
         m_pathSteps = 0;
         m_path = PathResult();
         m_path.script = script;
         m_decision = 0;
+        m_secondHalf = false;
         m_memo.clear();
         m_memory.clear();
         m_zero.clear();
-        m_objects.clear();
-        m_globals.clear();
+        m_localObjects.clear();
         m_frames.clear();
-        m_next = VARIABLES;
+        m_next = m_imageEnd;
         m_loopDepth = 0;
         m_loopStart = 0;
         m_frames.push_back({nullptr, 0, {}});
         try
         {
-            for (const Node* global : m_program.globals)
-                Declare(global, true);
             std::vector<Value> arguments;
             for (const auto& parameter : entry.parameters)
             {
@@ -1781,7 +1867,7 @@ private:
         const std::int64_t address = m_next;
         m_next += std::max<std::int64_t>(size, 1) + 1;
         m_next &= ~std::int64_t{1};
-        m_objects[address] = std::max<std::int64_t>(size, 1);
+        (m_initialising ? m_objects : m_localObjects)[address] = std::max<std::int64_t>(size, 1);
         return address;
     }
 
@@ -1853,6 +1939,29 @@ private:
             }
             same = false;
             fold = Mix(fold, static_cast<std::uint64_t>(key));
+            if (key >= VARIABLES && key < m_imageEnd &&
+                static_cast<size_t>(key - VARIABLES) < m_imageBytes.size())
+            {
+                const size_t index = static_cast<size_t>(key - VARIABLES);
+                if (m_imageState[index] != IMAGE_ABSENT)
+                {
+                    const Cell image = m_imageState[index] == IMAGE_KNOWN
+                                           ? Cell{m_imageBytes[index], true, -1, 0, 0}
+                                           : m_imageUnknown.at(key);
+                    raw |= image.v;
+                    if (image.known)
+                    {
+                        known |= 0xFF;
+                        fold = Mix(fold, image.v);
+                    }
+                    else
+                    {
+                        why = why < 0 ? image.why : why;
+                        fold = Mix(Mix(fold, image.id), static_cast<std::uint64_t>(image.part));
+                    }
+                    continue;
+                }
+            }
             bool zero = false;
             for (const auto& range : m_zero)
                 zero = zero || (key >= range.first && key < range.second);
@@ -1877,6 +1986,18 @@ private:
         for (int i = 0; i < size; ++i)
         {
             const int shift = (size - 1 - i) * 8;
+            if (m_initialising && *cell + i >= VARIABLES)
+            {
+                // The variables as the program starts go straight into their image.
+                Cell byte;
+                byte.v = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value.v) >> shift) & 0xFF);
+                byte.known = ((value.known >> shift) & 0xFF) == 0xFF;
+                byte.why = byte.known ? -1 : value.why;
+                byte.id = byte.known ? 0 : value.id;
+                byte.part = i;
+                SetImage(*cell + i, byte);
+                continue;
+            }
             Cell byte;
             byte.v = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value.v) >> shift) & 0xFF);
             byte.known = ((value.known >> shift) & 0xFF) == 0xFF;
@@ -1928,8 +2049,19 @@ private:
             const int shift = half * 16;
             const int word = static_cast<int>((static_cast<std::uint64_t>(value.v) >> shift) & 0xFFFF);
             const int known = static_cast<int>((value.known >> shift) & 0xFFFF);
+            // The VDP takes the word after the first half of an address command as its second half.
+            if (m_secondHalf)
+            {
+                m_secondHalf = false;
+                continue;
+            }
+            if ((known & 0xC000) == 0xC000 && (word & 0xC000) != 0x8000)
+            {
+                m_secondHalf = true;
+                continue;
+            }
             if ((known & 0xE000) == 0xE000 && (word & 0xE000) != 0x8000)
-                continue; // the half of an address command, or a word that is no command
+                continue; // a word that is no command
             if (known == 0xFFFF)
             {
                 RegisterWrite(line, static_cast<std::uint16_t>(word));
@@ -2535,8 +2667,9 @@ private:
         {
             if (!argument.Known() || argument.v < VARIABLES || argument.v >= FUNCTIONS)
                 continue;
-            auto object = m_objects.upper_bound(argument.v);
-            if (object == m_objects.begin())
+            const auto& objects = argument.v < m_imageEnd ? m_objects : m_localObjects;
+            auto object = objects.upper_bound(argument.v);
+            if (object == objects.begin())
                 continue;
             --object;
             if (argument.v >= object->first + object->second)
@@ -2585,8 +2718,11 @@ private:
             }
             return;
         }
-        if (global || init)
-            m_zero.emplace_back(address, address + size); // static storage starts as zero, a list's rest too
+        if (m_initialising)
+            for (std::int64_t i = 0; i < size; ++i)
+                SetImage(address + i, Cell{0, true, -1, 0, 0}); // static storage starts as zero
+        else if (global || init)
+            m_zero.emplace_back(address, address + size); // a list's rest is zero too
         if (init)
             Initialise(address, type, init);
     }
@@ -2626,6 +2762,25 @@ private:
     }
 
     // ---- statements ----
+
+    // Whether code may write a register: it stores through a pointer, calls, or holds inline asm.
+    static bool MayWrite(const Node* top)
+    {
+        std::vector<const Node*> pending = {top};
+        while (!pending.empty())
+        {
+            const Node* node = pending.back();
+            pending.pop_back();
+            if (!node)
+                continue;
+            if (node->kind == Node::Call || node->kind == Node::Asm ||
+                ((node->kind == Node::Assign || node->kind == Node::PreInc || node->kind == Node::PostInc) &&
+                 node->kids[0]->kind != Node::Ident))
+                return true;
+            pending.insert(pending.end(), node->kids.begin(), node->kids.end());
+        }
+        return false;
+    }
 
     static bool EffectFree(const Node* top)
     {
@@ -2853,7 +3008,8 @@ private:
     std::set<std::pair<int, int>> m_written;
     long m_steps = 0;
     long m_pathSteps = 0;
-    bool m_library = false; // no main: the functions run after what else the program did
+    bool m_secondHalf = false; // the VDP waits for an address command's second half
+    bool m_library = false;    // no main: the functions run after what else the program did
 
     PathResult m_path;
     size_t m_decision = 0;
@@ -2865,6 +3021,13 @@ private:
     std::map<std::string_view, Variable> m_globals;
     std::vector<Frame> m_frames;
     std::int64_t m_next = VARIABLES;
+    // The file's variables as the program starts: each byte's value and state, the unknown ones' cells.
+    std::vector<std::uint8_t> m_imageBytes;
+    std::vector<std::uint8_t> m_imageState;
+    std::unordered_map<std::int64_t, Cell> m_imageUnknown;
+    std::int64_t m_imageEnd = 0;
+    bool m_initialising = false;
+    std::map<std::int64_t, std::int64_t> m_localObjects;
     std::uint64_t m_changes = 0;
     int m_loopDepth = 0;
     size_t m_loopStart = 0;
