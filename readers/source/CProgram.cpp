@@ -1371,6 +1371,9 @@ constexpr std::uint64_t ALL = ~std::uint64_t{0};
 // their own above them.
 constexpr std::int64_t VARIABLES = 0x70000000;
 constexpr std::int64_t FUNCTIONS = 0x7F000000;
+// A function of this many statements or fewer that takes arguments writes what it is given: its
+// writes have the line of its call.
+constexpr size_t HELPER_STATEMENTS = 3;
 // The state of a byte of the variables' first image.
 constexpr std::uint8_t IMAGE_ABSENT = 0; // nothing gave it a value
 constexpr std::uint8_t IMAGE_KNOWN = 1;
@@ -1493,7 +1496,7 @@ class Machine
 {
 public:
     Machine(const Parser& program, const SymbolTable& symbols, const SourceOptions& options,
-            SourceNotes& notes)
+            std::vector<SourceNote>& notes)
         : m_program(program), m_symbols(symbols), m_options(options), m_notes(notes)
     {
     }
@@ -1816,7 +1819,7 @@ private:
     void Note(int line, const std::string& text)
     {
         if (m_noted.insert({line, text}).second)
-            m_notes.Add(line, text);
+            m_notes.push_back({line, text});
     }
 
     std::string TextOf(const Node* node) const { return m_program.Text(node->from, node->to); }
@@ -1846,7 +1849,8 @@ private:
     int WriteLine() const
     {
         size_t i = m_frames.size() - 1;
-        while (i > 1 && m_frames[i].function && !m_frames[i].function->parameters.empty())
+        while (i > 1 && m_frames[i].function && !m_frames[i].function->parameters.empty() &&
+               m_frames[i].function->body->kids.size() <= HELPER_STATEMENTS)
             --i;
         return m_frames[i].line;
     }
@@ -3000,7 +3004,7 @@ private:
     const Parser& m_program;
     const SymbolTable& m_symbols;
     const SourceOptions& m_options;
-    SourceNotes& m_notes;
+    std::vector<SourceNote>& m_notes;
     std::set<std::pair<int, std::string>> m_noted;
     std::vector<std::string> m_reasons;
     std::unordered_map<std::string, int> m_reasonIndex;
@@ -3036,7 +3040,8 @@ private:
 } // namespace
 
 CProgramResult RunCProgram(const CodeLines& code, const CPreprocessor& preprocessor,
-                           const SymbolTable& symbols, const SourceOptions& options, SourceNotes& notes)
+                           const SymbolTable& symbols, const SourceOptions& options,
+                           std::vector<SourceNote>& notes)
 {
     CProgramResult result;
     auto program = std::make_unique<Parser>(code, preprocessor, symbols);

@@ -28,9 +28,10 @@ struct CProgramResult
     ReadError error;
 };
 
-// Runs `code`; notes of what was not followed go to `notes`.
+// Runs `code`; notes of what was not followed go to `notes`, each once, in the order they are made.
 CProgramResult RunCProgram(const CodeLines& code, const CPreprocessor& preprocessor,
-                           const SymbolTable& symbols, const SourceOptions& options, SourceNotes& notes);
+                           const SymbolTable& symbols, const SourceOptions& options,
+                           std::vector<SourceNote>& notes);
 
 // How many statements and expressions all the paths together may run: far past any set-up code, and
 // a program's endless main loop is cut here if it does not settle.

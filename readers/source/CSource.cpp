@@ -187,9 +187,7 @@ public:
             Statement(m_statement, m_statementLine);
         // A file with functions is run as the 68000 would run it, and what the shapes of its statements
         // would say is not asked; a file of statements alone is read by their shapes.
-        SourceNotes runNotes;
-        for (const auto& [line, text] : m_directiveNotes)
-            runNotes.Add(line, text);
+        std::vector<SourceNote> runNotes;
         CProgramResult run = RunCProgram(m_code, m_preprocessor, m_symbols, m_options, runNotes);
         if (run.failed)
             return {std::nullopt, run.error};
@@ -212,13 +210,19 @@ public:
     }
 
 private:
-    SourceReadResult Ran(CProgramResult run, SourceNotes& notes)
+    SourceReadResult Ran(CProgramResult run, const std::vector<SourceNote>& runNotes)
     {
         SourceRegisters registers;
         registers.writes = std::move(run.writes);
         registers.ends = run.ends;
+        // Past the limit of notes, what the registers are left as is said first.
+        SourceNotes notes;
+        for (const auto& [line, text] : m_directiveNotes)
+            notes.Add(line, text);
         for (const UncertainRegister& uncertain : run.uncertain)
             notes.Add(uncertain.line, UncertainText(uncertain));
+        for (const SourceNote& note : runNotes)
+            notes.Add(note.line, note.text);
         registers.uncertain = std::move(run.uncertain);
         registers.notes = notes.Finish();
         return {std::move(registers), {}};
