@@ -600,6 +600,9 @@ void AsmProgram::Finish()
     Push(std::move(end), m_pendingLabel);
     m_statementInstruction.resize(std::max(m_statementInstruction.size(), m_offsets.size() + 1),
                                   m_instructions.size() - 1);
+    for (const auto& label : m_labels)
+        m_labelAddresses.push_back(label.second);
+    std::sort(m_labelAddresses.begin(), m_labelAddresses.end());
     for (const auto& branch : m_branchTargets)
     {
         size_t statement = SIZE_MAX;
@@ -614,6 +617,13 @@ void AsmProgram::Finish()
         if (statement < m_statementInstruction.size())
             m_instructions[branch.first].target = static_cast<int>(m_statementInstruction[statement]);
     }
+}
+
+std::uint32_t AsmProgram::DataExtent(std::uint32_t address) const
+{
+    const auto next = std::upper_bound(m_labelAddresses.begin(), m_labelAddresses.end(), address);
+    const std::uint32_t end = next == m_labelAddresses.end() ? IMAGE_BASE + m_size : *next;
+    return end > address ? end - address : 0;
 }
 
 bool AsmProgram::Byte(std::uint32_t address, std::uint8_t& value) const
