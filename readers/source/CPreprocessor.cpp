@@ -212,6 +212,54 @@ bool CPreprocessor::Run(const std::function<void(std::string_view code, int line
     return true;
 }
 
+// `text` with each name that nothing defines (outside defined(...)) replaced by a number of its own,
+// none of them 0; `first` is the first such name, or empty when there is none.
+std::string CPreprocessor::WithUndefinedNamesNumbered(std::string_view text, std::string& first) const
+{
+    std::string out;
+    bool afterDefined = false;
+    int numbered = 0;
+    for (size_t i = 0; i < text.size();)
+    {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c)))
+        {
+            while (i < text.size() && IsNameChar(text[i]))
+                out += text[i++];
+            continue;
+        }
+        if (!IsNameStart(c))
+        {
+            if (!std::isspace(static_cast<unsigned char>(c)) && c != '(')
+                afterDefined = false;
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsNameChar(text[end]))
+            ++end;
+        const std::string word(text.substr(i, end - i));
+        i = end;
+        if (word == "defined")
+        {
+            afterDefined = true;
+            out += word;
+            continue;
+        }
+        if (!afterDefined && !m_symbols.IsDefined(word) && !m_macros.count(word))
+        {
+            if (first.empty())
+                first = word;
+            out += std::to_string(0x1234 + numbered++);
+        }
+        else
+            out += word;
+        afterDefined = false;
+    }
+    return out;
+}
+
 bool CPreprocessor::Directive(std::string_view code, std::string_view written, int line, ReadError& error)
 {
     size_t pos = 0;
@@ -246,6 +294,18 @@ bool CPreprocessor::Directive(std::string_view code, std::string_view written, i
         if (value.kind != ExpressionValue::Number)
             return fail(std::string(rest), "a condition that cannot be decided here");
         result = value.value != 0;
+        // C takes a name nothing defines for 0, but such a name (VIDEO in `#if VIDEO == PAL`) mostly
+        // comes from the build's -D: where the branch taken depends on it, it is asked for.
+        std::string undefined;
+        const std::string other = WithUndefinedNamesNumbered(expanded, undefined);
+        if (!undefined.empty())
+        {
+            const ExpressionValue otherValue = m_symbols.Evaluate(other, options);
+            if (otherValue.kind != ExpressionValue::Number || (otherValue.value != 0) != result)
+                return fail(undefined, "#" + name + " on " + undefined +
+                                           ", which is defined nowhere here: give it with -D " + undefined +
+                                           "=VALUE");
+        }
         return true;
     };
 

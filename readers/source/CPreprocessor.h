@@ -46,6 +46,7 @@ public:
 private:
     // `written` is the directive's line as written, with its strings, for a message.
     bool Directive(std::string_view code, std::string_view written, int line, ReadError& error);
+    std::string WithUndefinedNamesNumbered(std::string_view text, std::string& first) const;
     bool Active() const { return m_conditions.empty() || m_conditions.back().active; }
     bool ExpandInto(std::string_view text, bool objects, int depth, std::string& out, std::string& error,
                     std::vector<const Macro*>& expanding) const;

@@ -4,9 +4,11 @@
 #include "readers/source/CSource.h"
 
 #include "readers/source/AssemblerSyntax.h"
+#include "readers/source/CProgram.h"
 #include "readers/source/CPreprocessor.h"
 #include "readers/source/SourceText.h"
 #include "readers/source/SymbolTable.h"
+#include "registers/NumberText.h"
 
 #include <cctype>
 #include <map>
@@ -171,17 +173,33 @@ public:
     SourceReadResult Read()
     {
         ReadError error;
-        const bool ok =
-            m_preprocessor.Run([this](std::string_view code, int line) { Feed(code, line); }, error,
-                               [this](int line, std::string text) { m_notes.Add(line, std::move(text)); });
-        if (m_failed)
-            return {std::nullopt, m_error};
+        const bool ok = m_preprocessor.Run(
+            [this](std::string_view code, int line)
+            {
+                m_code.emplace_back(line, std::string(code));
+                Feed(code, line);
+            },
+            error,
+            [this](int line, std::string text) { m_directiveNotes.emplace_back(line, std::move(text)); });
         if (!ok)
-            return {std::nullopt, error};
-        if (!Trim(m_statement).empty())
+            return {std::nullopt, m_failed && m_error.line <= error.line ? m_error : error};
+        if (!m_failed && !Trim(m_statement).empty())
             Statement(m_statement, m_statementLine);
+        // A file with functions is run as the 68000 would run it, and what the shapes of its statements
+        // would say is not asked; a file of statements alone is read by their shapes.
+        std::vector<SourceNote> runNotes;
+        CProgramResult run = RunCProgram(m_code, m_preprocessor, m_symbols, m_options, runNotes);
+        if (run.failed)
+            return {std::nullopt, run.error};
+        if (run.ran)
+            return Ran(std::move(run), runNotes);
         if (m_failed)
             return {std::nullopt, m_error};
+        for (const auto& [line, text] : m_directiveNotes)
+            m_notes.Add(line, text);
+        if (!run.why.empty())
+            m_notes.Add(run.whyLine,
+                        "the code is not run (" + run.why + "): read by the shapes of its statements");
         m_runs.Finish(m_registers);
         if (m_runs.SawTableAfterWrites())
             m_notes.Add(m_runs.UnusedTableLine(),
@@ -192,6 +210,40 @@ public:
     }
 
 private:
+    SourceReadResult Ran(CProgramResult run, const std::vector<SourceNote>& runNotes)
+    {
+        SourceRegisters registers;
+        registers.writes = std::move(run.writes);
+        registers.ends = run.ends;
+        // Past the limit of notes, what the registers are left as is said first.
+        SourceNotes notes;
+        for (const auto& [line, text] : m_directiveNotes)
+            notes.Add(line, text);
+        for (const UncertainRegister& uncertain : run.uncertain)
+            notes.Add(uncertain.line, UncertainText(uncertain));
+        for (const SourceNote& note : runNotes)
+            notes.Add(note.line, note.text);
+        registers.uncertain = std::move(run.uncertain);
+        registers.notes = notes.Finish();
+        return {std::move(registers), {}};
+    }
+
+    static std::string UncertainText(const UncertainRegister& uncertain)
+    {
+        const std::string reg = "R" + HexText(static_cast<unsigned int>(uncertain.reg), 2);
+        if (uncertain.choices.empty())
+            return reg + " is not known here: it depends on `" + uncertain.reason + "`";
+        std::string text = reg + " ends differently as `" + uncertain.reason + "` goes: ";
+        for (size_t i = 0; i < uncertain.choices.size(); ++i)
+        {
+            const RegisterChoice& choice = uncertain.choices[i];
+            text += i == 0 ? "" : " or ";
+            text += choice.value ? DollarHex(*choice.value, 2) + " (line " + std::to_string(choice.line) + ")"
+                                 : "unwritten";
+        }
+        return text;
+    }
+
     // Collects the code into statements: up to a ';' outside parentheses and braces of an initialiser
     // or enum, or up to a block's '{' or '}'.
     void Feed(std::string_view code, int line)
@@ -800,6 +852,8 @@ private:
     SourceRegisters m_registers;
     ByteRuns m_runs;
     SourceNotes m_notes;
+    CodeLines m_code; // the code the preprocessor leaves, line by line, for running it
+    std::vector<std::pair<int, std::string>> m_directiveNotes;
     std::map<std::string, int> m_pointers; // pointer variables and the size they point to
     std::string m_statement;
     bool m_started = false; // a statement has begun: its first character is in m_statement

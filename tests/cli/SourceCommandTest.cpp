@@ -105,6 +105,22 @@ TEST(VdpdecodeSource, PrintsEachWriteBeforeTheRegisters)
               "Not set: R02-R05, R07, R0A-R0B, R0D, R0F-R17\n\n");
 }
 
+// C is run: a register set on one way only is said so, with the condition, and is not set.
+TEST(VdpdecodeSource, SaysWhichRegistersEndDifferentlyInCThatRuns)
+{
+    const ProgramResult result = Vdpdecode(
+        {"--source", "-"},
+        "void init(void)\n{\n    VDP_setReg(0, 0x04);\n    VDP_setReg(1, 0x74);\n    if (is_PAL())\n"
+        "        VDP_setReg(1, 0x7C);\n}\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find("00: ")),
+              "line 3: $8004  R00 = $04\nline 4: $8174  R01 = $74\n"
+              "line 5: note: R01 ends differently as `is_PAL()` goes: $7C (line 6) or $74 (line 4)\n"
+              "line 5: note: `is_PAL()` is not defined here: not followed\n"
+              "line 6: $817C  R01 = $7C\n\n"
+              "Not set: R01-R05, R07, R0A-R0D, R0F-R17\n\n");
+}
+
 TEST(VdpdecodeSource, LinesAndDefines)
 {
     const std::string text = " dc.w $8000+MODE1\n dc.w $8C00\n dc.w $8C81\n";
