@@ -116,20 +116,34 @@ bool IsDefinitionWord(const std::string& word)
 
 namespace
 {
-// Whether a | at `bar` of a GNU line is the OR of --bitwise-or: it stands inside parentheses, between
-// two operand characters, or before more of the instruction (a comma, a %-register).
+// The characters a | stands between when it joins two operands of an expression: a value, a name, a
+// closing parenthesis or a macro's parameter before it; a value, a name or an opening parenthesis after.
+bool EndsOperand(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ')' || c == '_' || c == '\'';
+}
+
+bool StartsOperand(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == '$' || c == '_' || c == '\\' ||
+           c == '~' || c == '\'';
+}
+
+// A | glued between two operands: 0x8000|0x14, \reg|\val.
+bool IsGluedBar(std::string_view code, size_t bar)
+{
+    return bar > 0 && bar + 1 < code.size() && EndsOperand(code[bar - 1]) && StartsOperand(code[bar + 1]);
+}
+
+// Whether a | at `bar` of a GNU line proves that the source is assembled with --bitwise-or: as the
+// start of a comment it would leave a parenthesis open, or an instruction without the operands after
+// it (a comma, then a %-register).
 bool IsOrBar(std::string_view code, size_t bar)
 {
     int depth = 0;
     for (size_t i = 0; i < bar; ++i)
         depth += code[i] == '(' ? 1 : code[i] == ')' ? -1 : 0;
     if (depth > 0)
-        return true;
-    const char before = bar > 0 ? code[bar - 1] : ' ';
-    const char after = bar + 1 < code.size() ? code[bar + 1] : ' ';
-    const bool operandBefore = std::isalnum(static_cast<unsigned char>(before)) || before == ')';
-    const bool operandAfter = std::isalnum(static_cast<unsigned char>(after)) || after == '(' || after == '$';
-    if (operandBefore && operandAfter)
         return true;
     const std::string_view rest = code.substr(bar + 1);
     for (size_t i = 0; i < rest.size(); ++i)
@@ -188,7 +202,10 @@ AssemblerDialect DetectAssemblerDialect(std::string_view text)
                              else if (line[i] == '|')
                              {
                                  bitwiseOr = IsOrBar(line, i);
-                                 break; // a | that is no OR starts a comment: the rest is its text
+                                 // A | that is no OR starts a comment: the rest is its text. One glued
+                                 // between two operands is read as OR either way.
+                                 if (!IsGluedBar(line, i))
+                                     break;
                              }
                          }
                          return !bitwiseOr && number < LINES_LOOKED_AT;
@@ -204,6 +221,7 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
     const bool barIsComment = dialect == AssemblerDialect::Gnu;
     size_t start = 0;
     size_t i = 0;
+    int depth = 0; // parentheses open in the statement
     if (inComment)
     {
         const size_t close = line.find("*/");
@@ -232,7 +250,13 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
                 break;
             continue;
         }
-        if (c == '|' && barIsComment)
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        // Without --bitwise-or a | starts a comment, unless it stands where a comment cannot: inside
+        // parentheses, or glued between two operands of an expression (0x8000|0x14), read as OR.
+        if (c == '|' && barIsComment && depth <= 0 && !IsGluedBar(line, i))
             break;
         if (c == '/' && i + 1 < line.size() && line[i + 1] == '*')
         {
@@ -251,9 +275,28 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
         {
             statements.push_back(line.substr(start, i - start));
             start = i + 1;
+            depth = 0;
         }
     }
     statements.push_back(line.substr(start, std::min(i, line.size()) - start));
+}
+
+size_t FindGluedOrBar(std::string_view code)
+{
+    int depth = 0;
+    for (size_t i = 0; i < code.size(); ++i)
+    {
+        const char c = code[i];
+        if (c == '"' || c == '\'')
+            i = SkipQuoted(code, i) - 1;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '|' && depth <= 0 && IsGluedBar(code, i))
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 bool IsAsmIdentifier(std::string_view text)
