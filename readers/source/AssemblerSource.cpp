@@ -7,6 +7,8 @@
 #include "readers/source/DataRegisters.h"
 #include "readers/source/SourceText.h"
 #include "readers/source/SymbolTable.h"
+#include "readers/source/run/AsmProgram.h"
+#include "readers/source/run/CodeRunner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,14 +70,16 @@ std::string NeedsMessage(const std::vector<std::string>& unknown, const std::str
            (unknown.size() == 1 ? "it with -D " + unknown.front() + "=VALUE" : "them with -D NAME=VALUE");
 }
 
-// The first pass: labels and constants, in order, so that conditions see what is defined above them.
+// The first pass: labels and constants, in order, so that conditions see what is defined above them,
+// and where each statement sits, so that code can read the file's data by its labels.
 class Declarations final : public AssemblerFrontEnd::Handler
 {
 public:
-    explicit Declarations(SymbolTable& symbols) : m_symbols(symbols) {}
+    Declarations(SymbolTable& symbols, AsmProgram& program) : m_symbols(symbols), m_program(program) {}
 
     void Take(const AsmStatement& statement, int) override
     {
+        m_program.Layout(statement, [this](std::string_view expression) { return m_symbols.Evaluate(expression); });
         if (statement.definesConstant)
         {
             // A constant's first definition serves the conditions below it; only a `set`, which may
@@ -94,13 +98,15 @@ public:
 
 private:
     SymbolTable& m_symbols;
+    AsmProgram& m_program;
 };
 
 // The second pass: the register writes, and notes of what was passed over.
 class WriteReader final : public AssemblerFrontEnd::Handler
 {
 public:
-    WriteReader(SymbolTable& symbols, const SourceOptions& options) : m_symbols(symbols), m_options(options)
+    WriteReader(SymbolTable& symbols, const SourceOptions& options, AsmProgram& program)
+        : m_symbols(symbols), m_options(options), m_program(program)
     {
     }
 
@@ -108,6 +114,9 @@ public:
     {
         if (m_failed)
             return;
+        m_program.Add(statement, line, line >= m_options.firstLine && line <= m_options.lastLine,
+                      [this](const std::string& name) { return m_symbols.Lookup(name); },
+                      [this](const std::string& name) { return m_symbols.Definition(name); }, NumberSyntax::Assembler);
         if (statement.definesConstant)
         {
             m_symbols.Define(statement.label, statement.operands);
@@ -166,7 +175,7 @@ public:
     ExpressionValue Evaluate(std::string_view expression) override { return m_symbols.Evaluate(expression); }
     bool IsDefined(const std::string& name) override { return m_symbols.IsDefined(name); }
     bool Failed() const override { return m_failed; }
-    void Note(int line, std::string text) override { m_notes.Add(line, std::move(text)); }
+    void Note(int line, std::string text) override { m_frontNotes.Add(line, std::move(text)); }
 
     SourceReadResult Finish()
     {
@@ -185,12 +194,25 @@ public:
                 error.message += "; the writes also need " + others;
             return {std::nullopt, error};
         }
+        if (m_program.HasCode())
+            return Run();
         CloseDataBlock();
         m_runs.Finish(m_registers);
         if (m_runs.SawTableAfterWrites())
-            m_notes.Add(m_runs.UnusedTableLine(),
+            m_shapeNotes.Add(m_runs.UnusedTableLine(),
                         "a run of dc.b bytes that could be the register table is not taken: the input also "
                         "writes registers; give --lines to read the table alone");
+        NoteUndefinedMacros();
+        for (SourceNote& note : m_shapeNotes.Finish())
+            m_notes.Add(note.line, std::move(note.text));
+        for (SourceNote& note : m_notes.Finish())
+            m_frontNotes.Add(note.line, std::move(note.text));
+        m_registers.notes = m_frontNotes.Finish();
+        return {std::move(m_registers), {}};
+    }
+
+    void NoteUndefinedMacros()
+    {
         for (const auto& entry : m_undefinedMacros)
         {
             const UndefinedMacro& call = entry.second;
@@ -198,8 +220,28 @@ public:
                         "`" + Quoted(call.name) + "` is a macro not defined here; its writes are not taken" +
                             (call.count > 1 ? " (" + std::to_string(call.count) + " calls)" : ""));
         }
-        m_registers.notes = m_notes.Finish();
-        return {std::move(m_registers), {}};
+    }
+
+    // Code in the lines read: what it writes is what running it sends to the control port. Data is read
+    // only by the code that reads it.
+    SourceReadResult Run()
+    {
+        m_program.Finish();
+        RunResult run = RunProgram(m_program, m_options.firstLine, m_options.lastLine);
+        SourceRegisters registers;
+        registers.writes = std::move(run.writes);
+        registers.ends = std::move(run.ends);
+        registers.uncertain = std::move(run.uncertain);
+        registers.skipped = m_registers.skipped;
+        NoteUndefinedMacros();
+        for (SourceNote& note : m_notes.Finish())
+            run.notes.push_back(std::move(note));
+        std::stable_sort(run.notes.begin(), run.notes.end(),
+                         [](const SourceNote& x, const SourceNote& y) { return x.line < y.line; });
+        for (SourceNote& note : run.notes)
+            m_frontNotes.Add(note.line, std::move(note.text));
+        registers.notes = m_frontNotes.Finish();
+        return {std::move(registers), {}};
     }
 
 private:
@@ -297,7 +339,7 @@ private:
         const int words = m_block.commandWords + m_block.otherWords;
         if (m_block.commandWords > 0 && m_block.commandWords * 2 <= words && !m_block.writes.empty())
         {
-            m_notes.Add(m_block.firstLine, "a block of data lists with " +
+            m_shapeNotes.Add(m_block.firstLine, "a block of data lists with " +
                                                std::to_string(m_block.commandWords) + " of " +
                                                std::to_string(words) +
                                                " words like register writes is read as data, not as writes");
@@ -446,6 +488,9 @@ private:
     DataBlock m_block;
     DataRegisters m_cpu;
     SourceNotes m_notes;
+    SourceNotes m_frontNotes; // of the assembler's own layers: kept whatever reads the statements
+    SourceNotes m_shapeNotes; // of data read as writes or not: only when no code runs
+    AsmProgram& m_program;
     std::map<std::string, UndefinedMacro> m_undefinedMacros;
     bool m_failed = false;
     ReadError m_error;
@@ -460,15 +505,16 @@ SourceReadResult ReadAssemblerSource(std::string_view text, const SourceOptions&
     SymbolTable symbols(options.defines, NumberSyntax::Assembler);
     AssemblerFrontEnd::Decisions decisions;
     ReadError error;
+    AsmProgram program;
     {
-        Declarations declarations(symbols);
+        Declarations declarations(symbols, program);
         AssemblerFrontEnd firstPass(text, dialect);
         if (!firstPass.Run(declarations, decisions, error))
             return {std::nullopt, error};
     }
     symbols.StartOver();
     decisions.replay = true;
-    WriteReader reader(symbols, options);
+    WriteReader reader(symbols, options, program);
     AssemblerFrontEnd secondPass(text, dialect);
     if (!secondPass.Run(reader, decisions, error) && !reader.Failed())
         return {std::nullopt, error};

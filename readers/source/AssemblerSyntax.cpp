@@ -326,13 +326,20 @@ AsmStatement ParseAsmStatement(std::string_view code)
     else if (atColumnZero)
     {
         const std::string lower = LowerOp(word, size);
-        if (!IsKnownInstruction(lower) && !IsKnownDirective(lower) && lower != "macro")
+        // `.data dc.w 0`: a local label that reads like a GNU directive, told apart by the operation
+        // after it.
+        char afterSize = 0;
+        const std::string after = word.front() == '.' ? LowerOp(FirstWord(Trim(rest.substr(word.size()))), afterSize) : "";
+        const bool dotLabel = !after.empty() && (IsKnownInstruction(after) || DataListSize(after, afterSize) > 0);
+        if ((!IsKnownInstruction(lower) && !IsKnownDirective(lower) && lower != "macro") || dotLabel)
         {
             statement.label = word;
             rest = Trim(rest.substr(word.size()));
             // A first word that is no name is read past only when an instruction or directive follows
             // (bytes of garbage before code); otherwise the line is no statement (prose, a broken line).
-            if (!IsAsmIdentifier(word))
+            const bool localLabel =
+                word.size() > 1 && (word.front() == '.' || word.front() == '@') && IsAsmIdentifier(word.substr(1));
+            if (!IsAsmIdentifier(word) && !localLabel)
             {
                 char nextSize = 0;
                 const std::string next = LowerOp(FirstWord(rest), nextSize);

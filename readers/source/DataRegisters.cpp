@@ -152,8 +152,11 @@ std::string DataRegisters::Follow(const AsmStatement& statement, const Evaluator
 
     if (op == "moveq")
     {
-        // Its data is a signed byte in the instruction word: the assemblers refuse anything else.
-        if (immediate && (*immediate < -128 || *immediate > 127))
+        // Its data is a signed byte in the instruction word: the assemblers refuse anything else but
+        // the byte's sign extension written out as a long word ($FFFFFF80-$FFFFFFFF), which AS and
+        // asm68k take and disassemblers write.
+        if (immediate && (*immediate < -128 || *immediate > 127) &&
+            !(*immediate >= 0xFFFFFF80 && *immediate <= 0xFFFFFFFF))
             return "moveq takes -128 to 127; this is " + std::to_string(*immediate);
         if (source && parts.size() == 2)
             Set(reg,

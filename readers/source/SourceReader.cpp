@@ -53,7 +53,7 @@ SourceReadResult ReadSource(std::string_view text, const SourceOptions& options)
              "the file is UTF-16 text, which no assembler or compiler of this code reads: save it as UTF-8"}};
     SourceReadResult result =
         LooksLikeC(text) ? ReadCSource(text, options) : ReadAssemblerSource(text, options);
-    if (result.registers && result.registers->writes.empty())
+    if (result.registers && result.registers->writes.empty() && result.registers->uncertain.empty())
     {
         std::string message =
             "no register writes found: no word from $8000 to $9FFF in a dc.w, .word, move or "

@@ -46,6 +46,12 @@ void SymbolTable::DeclareConstant(std::string_view name, std::string_view expres
     m_forward.emplace(std::string(name), std::move(forward));
 }
 
+const std::string* SymbolTable::Definition(const std::string& name) const
+{
+    const auto found = m_forward.find(name);
+    return found == m_forward.end() ? nullptr : &found->second.expression;
+}
+
 void SymbolTable::Define(std::string_view name, std::string_view expression)
 {
     std::string key(name);

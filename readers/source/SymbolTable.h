@@ -37,6 +37,9 @@ public:
     bool IsLabel(const std::string& name) const { return m_labels.count(name) != 0; }
 
     SymbolValue Lookup(const std::string& name) const;
+    // A constant's first definition as written, for a reader that knows the labels' addresses: an
+    // equate of label arithmetic (`COUNT equ (End-Start)/2`) is an address here but a number there.
+    const std::string* Definition(const std::string& name) const;
 
 private:
     struct Forward

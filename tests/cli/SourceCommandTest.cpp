@@ -98,10 +98,10 @@ TEST(VdpdecodeSource, TakesADecimalByteTableAsItIs)
 TEST(VdpdecodeSource, PrintsEachWriteBeforeTheRegisters)
 {
     const ProgramResult result =
-        Vdpdecode({"--source", "-"}, "Init:\n  move.w #$8004,(a6)\n  dc.l $8C818174\n");
+        Vdpdecode({"--source", "-"}, "Init:\n  lea ($C00004).l,a6\n  move.w #$8004,(a6)\n  move.l #$8C818174,(a6)\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.substr(0, result.out.find("00: ")),
-              "line 2: $8004  R00 = $04\nline 3: $8C81  R0C = $81\nline 3: $8174  R01 = $74\n\n"
+              "line 3: $8004  R00 = $04\nline 4: $8C81  R0C = $81\nline 4: $8174  R01 = $74\n\n"
               "Not set: R02-R05, R07, R0A-R0B, R0D, R0F-R17\n\n");
 }
 

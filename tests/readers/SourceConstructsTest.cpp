@@ -60,6 +60,9 @@ TEST_P(SourceConstructs, AreReadAsTheToolsReadThem)
         EXPECT_EQ(notes, "");
 }
 
+// A snippet that stores through a6 without setting it: the words are taken for writes, and said so.
+const char* const A6_NOTE = "a6 is not known here; the command words stored through it are taken for register writes";
+
 const char* const TABLE_LOOP = R"(        lea     table(pc),a0
         move.w  #$8000,d0        ; "register 0" command, into d0
         moveq   #18,d1
@@ -94,30 +97,42 @@ const ConstructCase CASES[] = {
     {"CCallWithBlanksAroundOperators",
      "#define A 0x30\n#define R 1\nVDP_setReg(0x02, A | 0x00);\nVDP_setReg(2, A + 1);\nVDP_setReg(3, A >> 1);\nVDP_setReg(R + 1, 0x33);\n",
      {{3, 0x8230}, {4, 0x8231}, {5, 0x8318}, {6, 0x8233}}},
+    // The loop sends what the table holds, at the line of the store.
     {"TableLoopThroughADataRegister", TABLE_LOOP,
-     {{8, 0x8004}, {8, 0x8114}, {8, 0x8230}, {8, 0x833C}, {8, 0x8407}, {8, 0x856C}, {8, 0x8600}, {8, 0x8700},
-      {8, 0x8800}, {8, 0x8900}, {8, 0x8AFF}, {8, 0x8B00}, {8, 0x8C81}, {8, 0x8D37}, {8, 0x8E00}, {8, 0x8F02},
-      {8, 0x9001}, {8, 0x9100}, {8, 0x9200}},
-     nullptr, true},
+     {{5, 0x8004}, {5, 0x8114}, {5, 0x8230}, {5, 0x833C}, {5, 0x8407}, {5, 0x856C}, {5, 0x8600}, {5, 0x8700},
+      {5, 0x8800}, {5, 0x8900}, {5, 0x8AFF}, {5, 0x8B00}, {5, 0x8C81}, {5, 0x8D37}, {5, 0x8E00}, {5, 0x8F02},
+      {5, 0x9001}, {5, 0x9100}, {5, 0x9200}},
+     "line 8: the code runs into data here, which is not run"},
     {"MacroCallsAreExpandedAndUndefinedOnesNoted", MACRO_LIBRARY,
      {{13, 0x8F02}, {14, 0x8C81}, {15, 0x8004}, {15, 0x8174}},
      "line 16: `DMAFILL` is a macro not defined here; its writes are not taken"},
 
     // The 68000's data flow: an immediate into a register is no store; followed through d0 to a store.
     {"ImmediateIntoRegistersIsNoWrite", " move.w #$8F02,d0\n move.l #$81748230,d1\n movea.w #$8004,a0\n move.w #$8004,(a6)\n",
-     {{4, 0x8004}}},
+     {{4, 0x8004}}, A6_NOTE},
     {"ImmediateFollowedThroughADataRegister", " move.w #$8F02,d0\n move.w d0,(a6)\n moveq #4,d1\n ori.w #$8000,d1\n move.w d1,(a6)\n",
-     {{2, 0x8F02}, {5, 0x8004}}},
-    {"ALoadFromMemoryForgetsTheRegister", " move.w #$8F02,d0\n move.w (a0),d0\n move.w d0,(a6)\n dc.w $8004\n", {{4, 0x8004}}},
-    {"ALabelForgetsTheRegisters", " move.w #$8F02,d0\nAgain:\n move.w d0,(a6)\n dc.w $8004\n", {{4, 0x8004}}},
-    {"SwapAndLongStores", " move.l #$8C81,d0\n swap d0\n move.w #$8D37,d0\n move.l d0,(a6)\n", {{4, 0x8C81}, {4, 0x8D37}}},
+     {{2, 0x8F02}, {5, 0x8004}}, A6_NOTE},
+    {"ALoadFromMemoryForgetsTheRegister", " move.w #$8F02,d0\n move.w (a0),d0\n move.w d0,(a6)\n move.w #$8004,(a6)\n",
+     {{4, 0x8004}}, "line 3: `d0` is not known here ((a0))"},
+    // A label that only the line above reaches keeps what the registers hold; a branch to it does not.
+    {"ALabelReachedFromAboveKeepsTheRegisters", " move.w #$8F02,d0\nAgain:\n move.w d0,(a6)\n", {{3, 0x8F02}}, A6_NOTE},
+    {"ABranchBackForgetsWhatTheLoopChanges",
+     " moveq #1,d1\n move.w #$8F02,d0\nAgain:\n move.w d0,(a6)\n move.w (ram).w,d0\n dbf d1,Again\n",
+     {{4, 0x8F02}}, "line 4: `d0` is not known here ((ram))"},
+    {"SwapAndLongStores", " move.l #$8C81,d0\n swap d0\n move.w #$8D37,d0\n move.l d0,(a6)\n", {{4, 0x8C81}, {4, 0x8D37}},
+     A6_NOTE},
     {"EveryMemoryDestination",
      " move.w #$8001,(a6)\n move.w #$8102,(a4)+\n move.w #$8203,-(a0)\n move.w #$8304,4(a6)\n move.w #$8405,($C00004).l\n move.w #$8506,VdpCtrl\n move.w #$8607,(v_vdp_buffer1).w\n",
-     {{1, 0x8001}, {2, 0x8102}, {3, 0x8203}, {4, 0x8304}, {5, 0x8405}, {6, 0x8506}, {7, 0x8607}}},
-    {"AByteStoreIsNoWriteAndIsNotEvaluated", " move.b #UNKNOWN,(a6)\n move.w #sfx_EnterSS,d0\n dc.w $8004\n", {{3, 0x8004}}},
+     {{1, 0x8001}, {2, 0x8102}, {3, 0x8203}, {4, 0x8304}, {5, 0x8405}, {6, 0x8506}, {7, 0x8607}},
+     "line 6: `VdpCtrl`: VdpCtrl is not known here"},
+    // A name defined nowhere that says it is the data port: its words are tiles, not writes.
+    {"ANameOfTheDataPortTakesNoWrites", " move.w #$8001,(VDP_DATA).l\n lea VDP_DATA,a5\n move.w #$8002,(a5)\n move.w #$8F02,(a6)\n",
+     {{4, 0x8F02}}, "taken for the VDP's data port by its name"},
+    {"AByteStoreIsNoWriteAndIsNotEvaluated", " move.b #UNKNOWN,(a6)\n move.w #sfx_EnterSS,d0\n move.w #$8004,(a6)\n", {{3, 0x8004}},
+     A6_NOTE},
 
     // Names: a label is an address; a name defined nowhere standing alone is taken as one, with a note.
-    {"NamesDefinedNowhereAreAddresses", " move.l #DemoData,demoDataPtr.w\n dc.w $8004\n", {{2, 0x8004}},
+    {"NamesDefinedNowhereAreAddresses", " move.l #DemoData,demoDataPtr.w\n move.w #$8004,(a6)\n", {{2, 0x8004}},
      "line 1: `DemoData` names DemoData, defined nowhere here: taken as an address, not a register write"},
 
     // Conditional assembly: only the branch taken is read.
@@ -133,16 +148,16 @@ const ConstructCase CASES[] = {
     {"DefinedInConditions", "YES equ 1\n if def(NOPE)\n dc.w $8001\n endif\n if defined(YES)\n dc.w $8002\n endif\n", {{6, 0x8002}}},
     // Macros in the other assemblers' forms: GNU's .macro with named parameters, AS's bare names,
     // \0 for the size, narg, \@ labels.
-    {"GnuMacro", " .macro SETR reg, val\n move.w #0x8000+(\\reg<<8)+\\val,(%a6)\n .endm\n SETR 0x0f, 2\n SETR 1 0x74\n", {{4, 0x8F02}, {5, 0x8174}}},
-    {"AsBareParameterNames", "vdpreg macro reg,val\n move.w #$8000|(reg<<8)|val,(a6)\n endm\n vdpreg 1,$74\n", {{4, 0x8174}}},
-    {"SizeAndArgumentCount", "W macro\n if narg=2\n move.\\0 #$8000|(\\1<<8)|\\2,(a6)\n endif\n endm\n W.w 15,2\n W.w 1\n", {{6, 0x8F02}}},
+    {"GnuMacro", " .macro SETR reg, val\n move.w #0x8000+(\\reg<<8)+\\val,(%a6)\n .endm\n SETR 0x0f, 2\n SETR 1 0x74\n", {{4, 0x8F02}, {5, 0x8174}}, A6_NOTE},
+    {"AsBareParameterNames", "vdpreg macro reg,val\n move.w #$8000|(reg<<8)|val,(a6)\n endm\n vdpreg 1,$74\n", {{4, 0x8174}}, A6_NOTE},
+    {"SizeAndArgumentCount", "W macro\n if narg=2\n move.\\0 #$8000|(\\1<<8)|\\2,(a6)\n endif\n endm\n W.w 15,2\n W.w 1\n", {{6, 0x8F02}}, A6_NOTE},
     {"MacroBodyIsNotReadWhereDefined", "M macro\n dc.w $8F02\n endm\n dc.w $8004\n", {{4, 0x8004}}},
     {"Repeat", " rept 3\n dc.w $8F02\n endr\n", {{1, 0x8F02}, {1, 0x8F02}, {1, 0x8F02}}},
 
     // Operators and numbers the assemblers use; the TMSS unlock's character constant.
     {"NumbersAndOperators", " dc.w $8000!$74, $8100^$74, %1000000100000100, $8000|0_0_000100b\n",
      {{1, 0x8074}, {1, 0x8174}, {1, 0x8104}, {1, 0x8004}}},
-    {"TmssUnlock", " move.l #'SEGA',$A14000\n move.w #$8004,(a6)\n", {{2, 0x8004}}},
+    {"TmssUnlock", " move.l #'SEGA',$A14000\n move.w #$8004,(a6)\n", {{2, 0x8004}}, A6_NOTE},
     {"DbDwDirectivesAndBassComments", " dw $8004 // R00\n db 1\n dw $8174\n", {{1, 0x8004}, {3, 0x8174}}},
     {"BytePairsOfADisassembly",
      "VdpInit: dc.b $80, $04, $81, $34\nloc_2:  dc.b $82, $30, $8F, $02\n",
@@ -150,7 +165,7 @@ const ConstructCase CASES[] = {
 
     // What a comment holds changes nothing.
     {"CommentDoesNotMakeGnuAs", "; uses %d0 and .word in comments\n dc.w $8100|$74\n", {{2, 0x8174}}},
-    {"CommentDoesNotMakeC", "; VDP_setReg( and { in a comment\n move.w #$8004,(a6) ; VDP_setReg(1, 2);\n", {{2, 0x8004}}},
+    {"CommentDoesNotMakeC", "; VDP_setReg( and { in a comment\n move.w #$8004,(a6) ; VDP_setReg(1, 2);\n", {{2, 0x8004}}, A6_NOTE},
 
     // Constants: memoised chains, forward chains far past any real program.
     {"LongForwardChain", [] {
@@ -191,11 +206,12 @@ const ConstructCase CASES[] = {
 
     // Read from real projects: what their code does, in small examples.
     {"DotLabelAtTheLineStartIsNoGnuDirective", " move.w #$8004,(a6) ; later: dc.w $8174\nObj: bra.s .data\n.data dc.w 0\n",
-     {{1, 0x8004}}},
-    {"GnuAsWithBitwiseOr", " .word 0x8100|0x74\n move.w #0x8200|0x30,(%a6)\n # a comment line\n", {{1, 0x8174}, {2, 0x8230}}},
+     {{1, 0x8004}}, "line 3: the code runs into data here"},
+    {"GnuAsWithBitwiseOr", " move.w #0x8100|0x74,(%a6)\n move.w #0x8200|0x30,(%a6)\n # a comment line\n", {{1, 0x8174}, {2, 0x8230}},
+     A6_NOTE},
     {"StoresThatCannotReachTheControlPort",
      "vdp_data equ $C00000\n move.w #$8500,vdp_data\n move.w #$8500,($C00000).l\n move.w #$8F02,-(sp)\n move.w #$8004,($C00004).l\n move.w #$8174,4(a6)\n",
-     {{5, 0x8004}, {6, 0x8174}}},
+     {{5, 0x8004}, {6, 0x8174}}, A6_NOTE},
     {"StartUpDataIsNoListOfWrites",
      "SetupValues: dc.w $8000,$3FFF,$100\n dc.l $A00000,$A11100,$C00000,$C00004\n dc.b 4,$14,$30,$3C,7,$6C,0,0,0,0,$FF,0,$81,$37,0,1,1,0,0,$FF,$FF,0,0,$80\n dc.l $40000080\n",
      {{3, 0x8004}, {3, 0x8114}, {3, 0x8230}, {3, 0x833C}, {3, 0x8407}, {3, 0x856C}, {3, 0x8600}, {3, 0x8700},
@@ -209,7 +225,7 @@ const ConstructCase CASES[] = {
       {1, 0x9001}, {1, 0x9100}, {1, 0x9200}, {2, 0x93FF}, {2, 0x94FF}, {3, 0x9500}, {3, 0x9600}, {4, 0x9780}},
      nullptr, true},
     {"AsRepeatEndsWithEndmAndLinesContinue", " rept 2\n dc.w $8F02\n endm\n dc.w $8004, \\\n $8174\n", {{1, 0x8F02}, {1, 0x8F02}, {4, 0x8004}, {4, 0x8174}}},
-    {"AsFunctionsAreValuesNotKnownHere", " move.w #make_art_tile(1,0,0),obGfx(a0)\n dc.w $8004\n", {{2, 0x8004}},
+    {"AsFunctionsAreValuesNotKnownHere", " move.w #make_art_tile(1,0,0),obGfx(a0)\n move.w #$8004,(a6)\n", {{2, 0x8004}},
      "`make_art_tile(1,0,0)` names make_art_tile(...), defined nowhere here"},
     {"RepeatCountNotKnownHere", "a: dc.b 1\nb:\n rept (b-a)/2\n dc.w $8F02\n endr\n dc.w $8004\n", {{6, 0x8004}},
      "a repeat count that is not known here (`(b-a)/2`): its body is not read"},
