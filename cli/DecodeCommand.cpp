@@ -113,25 +113,5 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::istream& in, std
     const std::optional<RegisterInput> input = ReadRegisterInput(options, in, error);
     if (!input)
         return Fail(err, error);
-    const VDPMemory* memory = input->state ? input->state->memory.get() : nullptr;
-    if (options.WantsMemory() && !memory)
-        return Fail(err, "this state holds no video memory");
-    const VDPSetup setup(input->registers);
-    VDPSetup::Origin origin;
-    origin.unknownWrites = input->registers.unknownWrites;
-    // R13 to R17 that still have the value a state gave them are its DMA counters, not a transfer set up.
-    for (int reg = 0x13; reg <= 0x17; ++reg)
-        origin.stateDmaCounters.set(static_cast<size_t>(reg), input->fromState[static_cast<size_t>(reg)]);
-    std::vector<VDPSetup::Finding> notJudged;
-    const std::vector<VDPSetup::Report> findings = setup.Findings(origin, &notJudged);
-    const int unjudged = static_cast<int>(notJudged.size());
-    const std::string notSet = NotSetLine(*input);
-
-    // The set analysed once; every output is written from this.
-    SetAnalysis analysis{setup, origin, findings, unjudged, notSet, memory, std::nullopt, std::nullopt};
-    if (options.sprites)
-        analysis.sprites = DecodeSprites(setup, *memory);
-    if (options.scroll)
-        analysis.scroll = DecodeScroll(setup, *memory);
-    return WriteSetOutputs(options, *plan, *input, analysis, out, err);
+    return WriteRegisterOutputs(options, *plan, *input, out, err);
 }

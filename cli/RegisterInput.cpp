@@ -5,6 +5,7 @@
 #include "readers/states/StateReader.h"
 #include "readers/TokenText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -60,7 +61,8 @@ bool ReadFile(const std::string& file, std::istream& in, std::string& data, std:
     return true;
 }
 
-// What a --source sets: its writes, in order; a table of it, the registers from 00 up.
+// What a --source sets: where its code ends, or its writes in order; a table of it, the registers from
+// 00 up.
 bool FromSource(const InputOption& option, const std::string& text, RegisterSet& layer, InputRecord& record,
                 std::string& error)
 {
@@ -72,10 +74,7 @@ bool FromSource(const InputOption& option, const std::string& text, RegisterSet&
                 ": " + (e.token.empty() ? std::string() : "'" + Shown(e.token) + "': ") + e.message;
         return false;
     }
-    if (result.registers->ends)
-        layer.Overlay(*result.registers->ends);
-    else
-        ApplyWrites(result.registers->writes, layer);
+    layer = SourceLayer(*result.registers);
     record.source = *result.registers;
     if (option.linesGiven)
     {
@@ -99,8 +98,44 @@ bool FromState(const InputOption& option, const std::string& data, RegisterSet& 
     return true;
 }
 
-// Lays one input's registers over the set so far, and records which they were.
-void ApplyOver(const RegisterSet& layer, RegisterInput& input, InputRecord& record)
+} // namespace
+
+const InputRecord* RegisterInput::UncertainInput(int reg) const
+{
+    if (reg < 0 || reg >= VDP_REGISTER_COUNT || !registers.IsUncertain(reg))
+        return nullptr;
+    // The last input that wrote it with no single value: every input after it left it alone.
+    for (auto record = inputs.rbegin(); record != inputs.rend(); ++record)
+        if (std::find(record->uncertain.begin(), record->uncertain.end(), reg) != record->uncertain.end())
+            return &*record;
+    return nullptr;
+}
+
+const UncertainRegister* RegisterInput::Uncertainty(int reg) const
+{
+    const InputRecord* record = UncertainInput(reg);
+    if (!record)
+        return nullptr;
+    for (const UncertainRegister& uncertain : record->source.uncertain)
+        if (uncertain.reg == reg)
+            return &uncertain;
+    return nullptr;
+}
+
+RegisterSet SourceLayer(const SourceRegisters& source)
+{
+    RegisterSet layer;
+    if (source.ends)
+        layer.Overlay(*source.ends);
+    else
+        ApplyWrites(source.writes, layer);
+    for (const UncertainRegister& uncertain : source.uncertain)
+        if (uncertain.reg >= 0 && uncertain.reg < VDP_REGISTER_COUNT)
+            layer.SetUncertain(uncertain.reg);
+    return layer;
+}
+
+void AddInput(RegisterInput& input, const RegisterSet& layer, InputRecord record)
 {
     input.registers.Overlay(layer);
     for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
@@ -109,8 +144,13 @@ void ApplyOver(const RegisterSet& layer, RegisterInput& input, InputRecord& reco
             input.fromState.set(static_cast<size_t>(reg), record.kind == InputOption::Kind::State);
             record.set.push_back(reg);
         }
+        else if (layer.IsUncertain(reg))
+        {
+            input.fromState.reset(static_cast<size_t>(reg));
+            record.uncertain.push_back(reg);
+        }
+    input.inputs.push_back(std::move(record));
 }
-} // namespace
 
 std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, std::istream& in,
                                                std::string& error)
@@ -148,8 +188,7 @@ std::optional<RegisterInput> ReadRegisterInput(const CommandOptions& options, st
             }
             layer = *result.registers;
         }
-        ApplyOver(layer, input, record);
-        input.inputs.push_back(std::move(record));
+        AddInput(input, layer, std::move(record));
     }
     return input;
 }

@@ -43,6 +43,16 @@ std::vector<int> EmittedRegisters(const RegisterInput& input)
     return numbers;
 }
 
+// "R01, R0C": the registers written with no single value, in number order.
+std::string UncertainList(const RegisterInput& input)
+{
+    std::string list;
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (input.registers.IsUncertain(reg))
+            list += (list.empty() ? "" : ", ") + RegisterName(reg);
+    return list;
+}
+
 // Why --emit has nothing to print for a set of writes none of whose registers it prints: the registers
 // written, and what they are. Nothing printed with an exit status of 0 would read as success.
 std::string NothingToEmit(const std::string& format, const RegisterInput& input)
@@ -59,12 +69,18 @@ std::string NothingToEmit(const std::string& format, const RegisterInput& input)
             add(reg);
     for (const int reg : input.registers.unknownWrites)
         add(reg);
+    const std::string uncertain = UncertainList(input);
+    if (count == 0 && !uncertain.empty())
+        return "--emit " + format + ": nothing to emit: no register has a single value (" + uncertain +
+               " have none)";
     if (count == 0)
         return "--emit " + format + ": nothing to emit: no register is set";
     return "--emit " + format + ": nothing to emit: the writes set only " +
            (count == 1 ? "register " : "registers ") + written +
            ", which the emitted source leaves out (06, 08, 09 and 0E do nothing in the Mega Drive's mode, "
-           "and there are no registers past 17); --emit table prints all 24 bytes";
+           "and there are no registers past 17)" +
+           (uncertain.empty() ? std::string() : "; " + uncertain + " have no single value") +
+           "; --emit table prints all 24 bytes";
 }
 
 // One line per write a source gave (where it stands, the word, the register and the value) and per
@@ -89,23 +105,40 @@ void WriteSourceLines(const SourceRegisters& source, bool writes, std::ostream& 
     }
     while (next < notes.size())
         note(notes[next++]);
+    // Where the code's paths end differently, or write what cannot be known here: no single value.
+    if (writes)
+        for (const UncertainRegister& uncertain : source.uncertain)
+            out << RegisterName(uncertain.reg) << " = " << UncertainText(uncertain) << '\n';
 }
 
 // The twenty registers the window shows, as --table shows them: one block each of those set, a blank
-// line between.
-void WriteRegisterBlocks(const VDPSetup& setup, std::ostream& out)
+// line between; one written with no single value has what it may hold in place of its value.
+void WriteRegisterBlocks(const VDPSetup& setup, const RegisterInput& input, std::ostream& out)
 {
     bool first = true;
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const KnownRegister& reg = KnownRegisterAt(index);
-        if (!setup.IsKnown(reg.number))
+        const bool uncertain = input.registers.IsUncertain(reg.number);
+        if (!setup.IsKnown(reg.number) && !uncertain)
             continue;
         if (!first)
             out << '\n';
         first = false;
-        WriteBlock(reg, setup.Registers()[static_cast<size_t>(reg.number)], out);
+        if (uncertain)
+            out << RegisterLabel(reg) << '\n' << UncertainText(input, reg.number) << '\n';
+        else
+            WriteBlock(reg, setup.Registers()[static_cast<size_t>(reg.number)], out);
     }
+}
+
+// Each register with no single value, one a line: "R01 = $74 or $7C: the branch at line 41 on ...".
+void WriteUncertainLines(const RegisterInput& input, const std::string& prefix, const std::string& suffix,
+                         std::ostream& out)
+{
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (input.registers.IsUncertain(reg))
+            out << prefix << RegisterName(reg) << " = " << UncertainText(input, reg) << suffix << '\n';
 }
 
 // Where the state was saved in the frame matters beside the horizontal interrupt's note: the values
@@ -187,8 +220,12 @@ void WriteListing(const RegisterInput& input, const SetAnalysis& analysis, std::
         out << '\n';
     }
     if (!analysis.notSet.empty())
-        out << analysis.notSet << "\n\n";
-    WriteRegisterBlocks(analysis.setup, out);
+        out << analysis.notSet << '\n';
+    if (!analysis.noSingleValue.empty())
+        out << analysis.noSingleValue << '\n';
+    if (!analysis.notSet.empty() || !analysis.noSingleValue.empty())
+        out << '\n';
+    WriteRegisterBlocks(analysis.setup, input, out);
 }
 
 // --layout and --check as text.
@@ -198,6 +235,11 @@ void WriteLayoutAndFindings(const CommandOptions& options, const OutputPlan& pla
     const VDPSetup& setup = analysis.setup;
     if (!analysis.notSet.empty() && !plan.emit)
         out << analysis.notSet << '\n';
+    if (!analysis.noSingleValue.empty() && !plan.emit)
+    {
+        out << analysis.noSingleValue << '\n';
+        WriteUncertainLines(input, "", "", out);
+    }
     if (options.layout)
         WriteLayout(setup, analysis.origin, out);
     if (options.layout && options.check)
@@ -208,9 +250,13 @@ void WriteLayoutAndFindings(const CommandOptions& options, const OutputPlan& pla
         if (SavedLineMatters(setup, input))
             out << "note: " << SavedLineNote(*input.state) << '\n';
         const int unjudged = analysis.unjudged;
-        if (unjudged > 0)
+        // --reset gives no value to a register written with no single value.
+        if (unjudged > 0 && analysis.noSingleValue.empty())
             out << "Not judged: " << unjudged << (unjudged == 1 ? " rule reads" : " rules read")
                 << " registers not set (--reset takes them as 0)\n";
+        else if (unjudged > 0)
+            out << "Not judged: " << unjudged << (unjudged == 1 ? " rule reads" : " rules read")
+                << " registers not set or with no single value\n";
     }
 }
 
@@ -273,7 +319,7 @@ std::string NotSetLine(const RegisterInput& input)
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const int number = KnownRegisterAt(index).number;
-        if (!input.registers.IsSet(number))
+        if (!input.registers.IsSet(number) && !input.registers.IsUncertain(number))
             missing.push_back(number);
     }
     if (missing.empty())
@@ -290,6 +336,88 @@ std::string NotSetLine(const RegisterInput& input)
         i = j + 1;
     }
     return line;
+}
+
+std::string NoSingleValueLine(const RegisterInput& input)
+{
+    const std::string list = UncertainList(input);
+    return list.empty() ? list : "No single value, taken as not set: " + list;
+}
+
+std::string RegisterName(int reg)
+{
+    return "R" + HexText(static_cast<unsigned int>(reg), 2);
+}
+
+std::string UncertainText(const UncertainRegister& uncertain, const std::string& file)
+{
+    std::string text;
+    const std::string at = uncertain.line > 0 ? " at line " + std::to_string(uncertain.line) : "";
+    if (uncertain.choices.empty())
+        text = "unknown: the write" + at + (uncertain.reason.empty() ? "" : " of " + Shown(uncertain.reason));
+    else
+    {
+        const size_t count = uncertain.choices.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            const RegisterChoice& choice = uncertain.choices[i];
+            text += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+            text += choice.value ? "$" + HexText(*choice.value, 2) : "unwritten";
+        }
+        text += ": the branch" + at + (uncertain.reason.empty() ? "" : " on " + Shown(uncertain.reason));
+    }
+    if (!file.empty())
+        text += " in " + Shown(file);
+    return text;
+}
+
+std::string UncertainText(const RegisterInput& input, int reg)
+{
+    const InputRecord* record = input.UncertainInput(reg);
+    const UncertainRegister* uncertain = input.Uncertainty(reg);
+    if (!record || !uncertain)
+        return {};
+    size_t sources = 0;
+    for (const InputRecord& each : input.inputs)
+        sources += each.kind == InputOption::Kind::Source;
+    return UncertainText(*uncertain, sources > 1 ? InputFileName(record->file) : std::string());
+}
+
+std::string MemoryOutputBlocked(const CommandOptions& options, const RegisterInput& input)
+{
+    using Picture = CommandOptions::Picture;
+    // What each reads: the mode (R01, R0C), the tables' bases and sizes, the scroll modes, the window,
+    // the backdrop (R07) and palette select (R00).
+    static const std::vector<int> SPRITES = {0x01, 0x05, 0x0C};
+    static const std::vector<int> SCROLL = {0x01, 0x0B, 0x0C, 0x0D};
+    static const std::vector<int> TILES = {0x00, 0x01, 0x0C};
+    static const std::vector<int> SPRITE_LAYER = {0x00, 0x01, 0x05, 0x07, 0x0C};
+    static const std::vector<int> SCREEN = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x07,
+                                            0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12};
+    auto blocked = [&input](const std::string& what, const std::vector<int>& registers) -> std::string
+    {
+        for (const int reg : registers)
+            if (input.registers.IsUncertain(reg))
+                return what + " reads " + RegisterName(reg) +
+                       ", which has no single value: " + RegisterName(reg) + " = " +
+                       UncertainText(input, reg);
+        return {};
+    };
+    std::string why;
+    if (options.sprites)
+        why = blocked("--sprites", SPRITES);
+    if (why.empty() && options.scroll)
+        why = blocked("--scroll", SCROLL);
+    for (const CommandOptions::Render& render : options.renders)
+    {
+        if (!why.empty() || render.what == Picture::Layout)
+            continue;
+        const std::string what = std::string("--render ") + PictureName(render.what);
+        why = blocked(what, render.what == Picture::Tiles     ? TILES
+                            : render.what == Picture::Sprites ? SPRITE_LAYER
+                                                              : SCREEN);
+    }
+    return why;
 }
 
 void WriteBlock(const KnownRegister& reg, std::uint8_t value, std::ostream& out)
@@ -326,6 +454,12 @@ int WriteSetOutputs(const CommandOptions& options, const OutputPlan& plan, const
         // A table has a byte for every register: those not set are written as $00, and said so.
         if (*plan.emit == EmitFormat::Table && !analysis.notSet.empty())
             err << "vdpdecode: " << analysis.notSet << " (written as $00 in the table)\n";
+        // One of the values a register may hold is not its value: it is left out, or a table's $00.
+        WriteUncertainLines(input, "vdpdecode: ",
+                            *plan.emit == EmitFormat::Table
+                                ? " (no single value: written as $00 in the table)"
+                                : " (no single value: left out)",
+                            err);
         WriteSource(analysis.setup, *plan.emit, emitted, out);
         if (options.layout || options.check)
             out << '\n';
@@ -344,4 +478,43 @@ int WriteSetOutputs(const CommandOptions& options, const OutputPlan& plan, const
             if (VDPSetup::LevelOf(report.finding) == VDPSetup::Level::Error)
                 return DECODE_FAILED;
     return DECODE_OK;
+}
+
+int WriteRegisterOutputs(const CommandOptions& options, const OutputPlan& plan, const RegisterInput& input,
+                         std::ostream& out, std::ostream& err)
+{
+    const VDPMemory* memory = input.state ? input.state->memory.get() : nullptr;
+    if (options.WantsMemory() && !memory)
+        return Fail(err, "this state holds no video memory");
+    // Memory is read through the registers: one with no single value cannot say where, or how.
+    const std::string blocked = MemoryOutputBlocked(options, input);
+    if (!blocked.empty())
+    {
+        err << "vdpdecode: " << blocked << '\n';
+        return DECODE_FAILED;
+    }
+    const VDPSetup setup(input.registers);
+    VDPSetup::Origin origin;
+    origin.unknownWrites = input.registers.unknownWrites;
+    // R13 to R17 that still have the value a state gave them are its DMA counters, not a transfer set up.
+    for (int reg = 0x13; reg <= 0x17; ++reg)
+        origin.stateDmaCounters.set(static_cast<size_t>(reg), input.fromState[static_cast<size_t>(reg)]);
+    std::vector<VDPSetup::Finding> notJudged;
+    const std::vector<VDPSetup::Report> findings = setup.Findings(origin, &notJudged);
+
+    // The set analysed once; every output is written from this.
+    SetAnalysis analysis{setup,
+                         origin,
+                         findings,
+                         static_cast<int>(notJudged.size()),
+                         NotSetLine(input),
+                         NoSingleValueLine(input),
+                         memory,
+                         std::nullopt,
+                         std::nullopt};
+    if (options.sprites)
+        analysis.sprites = DecodeSprites(setup, *memory);
+    if (options.scroll)
+        analysis.scroll = DecodeScroll(setup, *memory);
+    return WriteSetOutputs(options, plan, input, analysis, out, err);
 }

@@ -37,6 +37,7 @@ struct SetAnalysis
     const std::vector<VDPSetup::Report>& findings;
     int unjudged = 0;                    // the rules not judged for registers not set
     std::string notSet;                  // "Not set: ..." or empty
+    std::string noSingleValue;           // "No single value, taken as not set: ..." or empty
     const VDPMemory* memory = nullptr;   // a state's video memory, where it has one
     std::optional<SpriteReport> sprites; // with --sprites
     std::optional<ScrollReport> scroll;  // with --scroll
@@ -45,8 +46,31 @@ struct SetAnalysis
 // "Not set: R01, R0F, R13-R17": the registers of the twenty that no input set, runs as ranges.
 std::string NotSetLine(const RegisterInput& input);
 
+// "No single value, taken as not set: R01, R0C": the registers written with no single value, which
+// every rule and table reads as not set; empty when there are none.
+std::string NoSingleValueLine(const RegisterInput& input);
+
+// What a register with no single value may hold and why: "$74 or $7C: the branch at line 41 on
+// ($A10001)", "$74, $7C or unwritten: ...", "unknown: the write at line 41 of d0"; `file`, when given,
+// follows as " in FILE".
+std::string UncertainText(const UncertainRegister& uncertain, const std::string& file = {});
+// The same for a register of the set after every input, naming the source's file where several
+// sources were read; empty when the register has one value or none.
+std::string UncertainText(const RegisterInput& input, int reg);
+// "R01" for register 1.
+std::string RegisterName(int reg);
+
 // The caption, the value and the description, one per line, as the window shows them.
 void WriteBlock(const KnownRegister& reg, std::uint8_t value, std::ostream& out);
+
+// Why an output that reads video memory through the registers (--sprites, --scroll, a --render
+// picture from memory) cannot be made: a register it reads has no single value. Empty when it can.
+std::string MemoryOutputBlocked(const CommandOptions& options, const RegisterInput& input);
+
+// Analyses the set after every input once and writes every output of the plan from it, as a run with
+// these options does; returns the exit status, with any message on `err`.
+int WriteRegisterOutputs(const CommandOptions& options, const OutputPlan& plan, const RegisterInput& input,
+                         std::ostream& out, std::ostream& err);
 
 // Writes every output of the plan, files first, and returns the exit status.
 int WriteSetOutputs(const CommandOptions& options, const OutputPlan& plan, const RegisterInput& input,

@@ -27,6 +27,23 @@ std::string MissingRegisters(const VDPSetup& setup, const std::vector<int>& regi
 
 } // namespace
 
+void AddUncertainKeys(const UncertainRegister& uncertain, nlohmann::ordered_json& entry)
+{
+    using json = nlohmann::ordered_json;
+    const json where = {{"line", uncertain.line ? json(uncertain.line) : json()}, {"on", uncertain.reason}};
+    if (uncertain.choices.empty())
+    {
+        entry["unknown"] = where;
+        return;
+    }
+    json alternatives = json::array();
+    for (const RegisterChoice& choice : uncertain.choices)
+        alternatives.push_back({{"value", choice.value ? json(*choice.value) : json()},
+                                {"line", choice.line ? json(choice.line) : json()}});
+    entry["alternatives"] = alternatives;
+    entry["branch"] = where;
+}
+
 // Whether R13 to R17 all hold the counters a state left.
 static bool DmaCountersLeftByState(const VDPSetup::Origin& origin)
 {
@@ -157,21 +174,32 @@ nlohmann::ordered_json SetupJson(const VDPSetup& setup, const std::vector<VDPSet
 
     json registerList = json::array();
     json notSet = json::array();
+    json noSingleValue = json::array();
     for (int index = 0; index < KNOWN_REGISTER_COUNT; ++index)
     {
         const KnownRegister& reg = KnownRegisterAt(index);
         const bool set = setup.IsKnown(reg.number);
         const std::uint8_t value = setup.Registers()[static_cast<size_t>(reg.number)];
-        registerList.push_back({{"number", reg.number},
-                                {"set", set},
-                                {"value", set ? json(value) : json()},
-                                {"label", RegisterLabel(reg)},
-                                {"description", set ? json(DescribeRegister(reg.number, value)) : json()}});
-        if (!set)
+        // Written with no single value: set, but its value null, with what it may hold and why.
+        const UncertainRegister* uncertain = input.Uncertainty(reg.number);
+        json entry = {
+            {"number", reg.number}, {"set", set || uncertain}, {"value", set ? json(value) : json()}};
+        if (uncertain)
+            AddUncertainKeys(*uncertain, entry);
+        entry["label"] = RegisterLabel(reg);
+        entry["description"] = set ? json(DescribeRegister(reg.number, value)) : json();
+        registerList.push_back(entry);
+        if (!set && !uncertain)
             notSet.push_back(reg.number);
     }
     document["registers"] = registerList;
     document["not_set"] = notSet;
+    // Of all 24, as the text names them: 06, 08, 09 and 0E too, which the list above leaves out.
+    for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
+        if (input.registers.IsUncertain(reg))
+            noSingleValue.push_back(reg);
+    if (!noSingleValue.empty())
+        document["no_single_value"] = noSingleValue;
 
     // A part of the mode whose register is not set is null.
     const VDPSetup::DisplayMode mode = setup.Mode();
@@ -269,6 +297,18 @@ nlohmann::ordered_json SetupJson(const VDPSetup& setup, const std::vector<VDPSet
                       {"file", record.file.empty() ? json() : json(record.file)},
                       {"lines", record.firstLine ? json({record.firstLine, record.lastLine}) : json()},
                       {"registers", record.set}};
+        // The registers this source wrote with no single value, whether or not a later input set them.
+        if (!record.source.uncertain.empty())
+        {
+            json uncertain = json::array();
+            for (const UncertainRegister& each : record.source.uncertain)
+            {
+                json item = {{"register", each.reg}};
+                AddUncertainKeys(each, item);
+                uncertain.push_back(item);
+            }
+            entry["no_single_value"] = uncertain;
+        }
         inputs.push_back(entry);
         if (record.kind != InputOption::Kind::Source)
             continue;

@@ -22,6 +22,13 @@ void WriteFindings(const VDPSetup& setup, const std::vector<VDPSetup::Report>& f
 // Everything as one JSON value: registers (null where not set), mode, layout, DMA and findings,
 // and what each input contributed, with a source's writes and notes and a state's format. The writes
 // listed stop at JSON_WRITE_LIMIT; "source_writes_left_out" counts the rest.
+// A register written with no single value has "value": null and, where the code's paths end
+// differently, "alternatives" (each a "value", null where a path leaves it unwritten, and the "line" of
+// the write) and the "branch" they part at ("line", "on"); where the value is computed from something
+// unknown, "unknown" ("line" of the write, "on" what it is computed from). "no_single_value" lists them.
 constexpr size_t JSON_WRITE_LIMIT = 10'000;
+// The keys that say what a register with no single value may hold, added to its entry.
+void AddUncertainKeys(const UncertainRegister& uncertain, nlohmann::ordered_json& entry);
+
 nlohmann::ordered_json SetupJson(const VDPSetup& setup, const std::vector<VDPSetup::Report>& findings,
                                  const RegisterInput& input, int unjudged);

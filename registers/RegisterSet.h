@@ -1,6 +1,7 @@
 // A register set as every input gives it and every output reads it: a value for each register
-// number 0 to 23, which of them an input set, and the writes to numbers 24 to 31, which hold nothing.
-// Inputs compose over it in order: a register keeps its value until a later input sets it.
+// number 0 to 23, which of them an input set, which were written with no single value, and the writes
+// to numbers 24 to 31, which hold nothing. Inputs compose over it in order: a register keeps its value
+// until a later input sets it.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,10 @@ struct RegisterSet
 
     Values values{};
     Flags set;
+    // Which registers were written but have no single value: code whose paths end with different
+    // values, or that writes a value computed from what the input cannot know. Such a register is not
+    // set (its value reads as 0) until a later input sets it.
+    Flags uncertain;
     std::vector<int> unknownWrites; // numbers 24 to 31 written to, each once, in the order written
 
     // Every register set, as a table of 24 bytes or a save state gives them.
@@ -33,12 +38,22 @@ struct RegisterSet
     }
 
     bool IsSet(int reg) const { return set.test(static_cast<std::size_t>(reg)); }
+    bool IsUncertain(int reg) const { return uncertain.test(static_cast<std::size_t>(reg)); }
     std::uint8_t operator[](int reg) const { return values[static_cast<std::size_t>(reg)]; }
 
     void Set(int reg, std::uint8_t value)
     {
         values[static_cast<std::size_t>(reg)] = value;
         set.set(static_cast<std::size_t>(reg));
+        uncertain.reset(static_cast<std::size_t>(reg));
+    }
+
+    // Written, with no single value: whatever an earlier input gave the register is no longer known.
+    void SetUncertain(int reg)
+    {
+        values[static_cast<std::size_t>(reg)] = 0;
+        set.reset(static_cast<std::size_t>(reg));
+        uncertain.set(static_cast<std::size_t>(reg));
     }
 
     // A command word $8000-$9FFF: register (word >> 8) & $1F gets word & $FF. A number past 23 is
@@ -52,12 +67,15 @@ struct RegisterSet
             NoteUnknownWrite(reg);
     }
 
-    // Lays `layer` over this set: each register the layer set takes its value, the others keep theirs.
+    // Lays `layer` over this set: each register the layer set takes its value, each it left with no
+    // single value loses the one it had, the others keep theirs.
     void Overlay(const RegisterSet& layer)
     {
         for (int reg = 0; reg < VDP_REGISTER_COUNT; ++reg)
             if (layer.IsSet(reg))
                 Set(reg, layer[reg]);
+            else if (layer.IsUncertain(reg))
+                SetUncertain(reg);
         for (const int reg : layer.unknownWrites)
             NoteUnknownWrite(reg);
     }

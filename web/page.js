@@ -353,8 +353,9 @@ function Hex(value, digits) {
             first.appendChild(button);
             row.appendChild(first);
             row.appendChild(Element('td', {}, reg.label));
-            row.appendChild(Element('td', { 'class': 'value' }, reg.set ? Hex(reg.value, 2) : 'not set'));
-            row.appendChild(Element('td', { 'class': 'description' }, reg.set ? reg.description : ''));
+            row.appendChild(Element('td', { 'class': 'value' }, ValueText(reg)));
+            // A register not set, or with no single value, has no description.
+            row.appendChild(Element('td', { 'class': 'description' }, reg.description || ''));
             body.appendChild(row);
         });
         document.getElementById('mode').textContent = ModeLine(result.mode);
@@ -371,12 +372,35 @@ function Hex(value, digits) {
         }
     }
 
+    // A register's value as vdpdecode writes it: "$74", "not set", or for one with no single value what
+    // it may hold and why, "$74 or $7C: the branch at line 41 on ($A10001)".
+    function ValueText(reg) {
+        if (!reg.set)
+            return 'not set';
+        if (reg.value !== null)
+            return Hex(reg.value, 2);
+        var at = function (where) { return where.line ? ' at line ' + where.line : ''; };
+        if (reg.unknown)
+            return 'unknown: the write' + at(reg.unknown) + (reg.unknown.on ? ' of ' + reg.unknown.on : '');
+        var values = (reg.alternatives || []).map(function (choice) {
+            return choice.value === null ? 'unwritten' : Hex(choice.value, 2);
+        });
+        var last = values.pop();
+        var branch = reg.branch || {};
+        return (values.length ? values.join(', ') + ' or ' : '') + last + ': the branch' + at(branch) +
+            (branch.on ? ' on ' + branch.on : '');
+    }
+
     // One register's bits, high bit first, with the value's description.
     function ShowBits(reg) {
         var bits = Clear('bits');
         bits.appendChild(Element('h3', {}, 'Register ' + Hex(reg.number, 2) + ': ' + reg.label));
         if (!reg.set) {
             bits.appendChild(Element('p', {}, 'Not set by these inputs.'));
+            return;
+        }
+        if (reg.value === null) {
+            bits.appendChild(Element('p', {}, 'No single value: ' + ValueText(reg)));
             return;
         }
         var table = Element('table');

@@ -17,19 +17,19 @@ bool IsNameChar(char c)
 
 // The operations that open and close bodies start with m, r, e or a dot: most statements are told
 // apart by that letter alone.
-bool IsMacroStart(const std::string& op)
+bool IsMacroStart(std::string_view op)
 {
     if (op.empty() || (op.front() != 'm' && op.front() != '.'))
         return false;
     return op == "macro" || op == ".macro" || op == "macros";
 }
 
-bool IsMacroEnd(const std::string& op)
+bool IsMacroEnd(std::string_view op)
 {
     return op == "endm" || op == ".endm" || op == "endmacro" || op == ".endmacro";
 }
 
-bool IsRepeatStart(const std::string& op)
+bool IsRepeatStart(std::string_view op)
 {
     if (op.empty() || (op.front() != 'r' && op.front() != '.'))
         return false;
@@ -37,7 +37,7 @@ bool IsRepeatStart(const std::string& op)
 }
 
 // AS ends a repeat with endm, the others with endr.
-bool IsRepeatEnd(const std::string& op)
+bool IsRepeatEnd(std::string_view op)
 {
     return op == "endr" || op == ".endr" || op == "endm" || op == ".endm";
 }
@@ -339,7 +339,8 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
                (std::isspace(static_cast<unsigned char>(trimmed[trimmed.size() - 2])) ||
                 trimmed[trimmed.size() - 2] == ',');
     };
-    if (m_dialect != AssemblerDialect::Motorola || !continues(line))
+    if (m_dialect != AssemblerDialect::Motorola || line.find('\\') == std::string_view::npos ||
+        !continues(line))
         return true;
     m_joined.assign(line);
     while (continues(m_joined) && m_position < m_text.size())
@@ -497,8 +498,8 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
         m_repeatCount = repeats;
         return;
     }
-    if (!statement.op.empty() && (statement.op.front() == 'm' || statement.op.front() == '.') &&
-        (statement.op == "mexit" || statement.op == ".exitm"))
+    const std::string_view op = statement.op;
+    if (!op.empty() && (op.front() == 'm' || op.front() == '.') && (op == "mexit" || op == ".exitm"))
     {
         for (size_t i = m_frames.size(); i-- > 0;)
             if (m_frames[i].isMacro)
@@ -532,8 +533,9 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
             return Expand(macro->second, statement, number);
         }
     }
-    const std::string bare =
-        statement.op.size() > 1 && statement.op.front() == '.' ? statement.op.substr(1) : statement.op;
+    std::string_view bare = statement.op;
+    if (bare.size() > 1 && bare.front() == '.')
+        bare.remove_prefix(1);
     // The assembler stops at an error the source raises where it is assembled.
     if (bare == "fail" || bare == "error" || bare == "err" || bare == "fatal")
         return FailHere(number, std::string(statement.opText),
@@ -590,7 +592,7 @@ bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
     const char first = op.size() > 1 && op.front() == '.' ? op[1] : op.empty() ? '\0' : op.front();
     if (first != 'i' && first != 'e')
         return false;
-    const std::string bare = op.front() == '.' ? op.substr(1) : op;
+    const std::string_view bare = op.front() == '.' ? std::string_view(op).substr(1) : std::string_view(op);
     const bool opens = bare == "if" || bare == "ifdef" || bare == "ifndef" || bare == "ifeq" ||
                        bare == "ifne" || bare == "ifgt" || bare == "ifge" || bare == "iflt" ||
                        bare == "ifle" || bare == "ifb" || bare == "ifnb" || bare == "ifc" || bare == "ifnc";
@@ -607,13 +609,13 @@ bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
             return true;
         }
         signed char result = 0;
-        if (Decide(statement.operands, bare, number, result))
+        if (Decide(statement.operands, std::string(bare), number, result))
             m_conditions.push_back({true, result != 0, result == 1});
         return true;
     }
     if (m_conditions.empty())
     {
-        FailHere(number, std::string(statement.opText), "an " + bare + " without its if");
+        FailHere(number, std::string(statement.opText), "an " + std::string(bare) + " without its if");
         return true;
     }
     Condition& condition = m_conditions.back();
@@ -621,7 +623,7 @@ bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
     {
         FailHere(number, std::string(statement.opText),
                  isElse ? "a second else in one conditional block"
-                        : "an " + bare + " after the else of its if");
+                        : "an " + std::string(bare) + " after the else of its if");
         return true;
     }
     if (closes)

@@ -4,16 +4,87 @@
 #include "readers/source/SourceText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <iterator>
-#include <unordered_set>
+#include <cstdint>
 
 namespace
 {
+// What the scanners of a line look for, one table look-up per character: every line is read twice,
+// a character at a time.
+enum CharacterClass : std::uint8_t
+{
+    BLANK = 1,     // the C locale's blanks
+    WORD_END = 2,  // a blank or '=': the end of a first word
+    CODE_MARK = 4, // a quote or a character that may start a comment or a statement: " ' ; / |
+};
+
+constexpr std::array<std::uint8_t, 256> CHARACTER_CLASSES = []
+{
+    std::array<std::uint8_t, 256> classes{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+        classes[static_cast<unsigned char>(c)] = BLANK | WORD_END;
+    classes['='] = WORD_END;
+    for (const char c : {'"', '\'', ';', '/', '|'})
+        classes[static_cast<unsigned char>(c)] = CODE_MARK;
+    return classes;
+}();
+
+bool Is(char c, CharacterClass characterClass)
+{
+    return (CHARACTER_CLASSES[static_cast<unsigned char>(c)] & characterClass) != 0;
+}
+
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return Is(c, BLANK);
 }
+
+// A list of names looked up without hashing text: the names of up to eight characters packed into a
+// number each (their bytes in order), sorted for a binary search; the few longer ones compared as
+// they are.
+class NameSet
+{
+public:
+    template <size_t N> explicit NameSet(const char* const (&names)[N])
+    {
+        for (const char* name : names)
+        {
+            const std::string_view text(name);
+            if (text.size() <= sizeof(std::uint64_t))
+                m_packed.push_back(Packed(text));
+            else
+                m_long.push_back(text);
+        }
+        std::sort(m_packed.begin(), m_packed.end());
+    }
+
+    bool Contains(std::string_view name) const
+    {
+        if (name.size() > sizeof(std::uint64_t))
+            return std::find(m_long.begin(), m_long.end(), name) != m_long.end();
+        const std::uint64_t packed = Packed(name);
+        return packed != 0 && std::binary_search(m_packed.begin(), m_packed.end(), packed);
+    }
+
+private:
+    // 0 for a name that packs to no list's name: the empty one, or one with a zero byte (which would
+    // pack like the name without it).
+    static std::uint64_t Packed(std::string_view name)
+    {
+        std::uint64_t packed = 0;
+        for (const char c : name)
+        {
+            if (c == '\0')
+                return 0;
+            packed = packed << 8 | static_cast<unsigned char>(c);
+        }
+        return packed;
+    }
+
+    std::vector<std::uint64_t> m_packed;
+    std::vector<std::string_view> m_long;
+};
 
 // The end of a quoted string that starts at `i`, or the line's end when it is not closed.
 size_t SkipQuoted(std::string_view line, size_t i)
@@ -73,7 +144,7 @@ std::string_view NeutralCode(std::string_view line)
 std::string_view FirstWord(std::string_view text)
 {
     size_t end = 0;
-    while (end < text.size() && !IsSpace(text[end]) && text[end] != '=')
+    while (end < text.size() && !Is(text[end], WORD_END))
         ++end;
     return text.substr(0, end);
 }
@@ -133,6 +204,15 @@ bool StartsOperand(char c)
 bool IsGluedBar(std::string_view code, size_t bar)
 {
     return bar > 0 && bar + 1 < code.size() && EndsOperand(code[bar - 1]) && StartsOperand(code[bar + 1]);
+}
+
+// Whether the end of `code` stands inside parentheses it opened.
+bool InsideParentheses(std::string_view code)
+{
+    int depth = 0;
+    for (const char c : code)
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    return depth > 0;
 }
 
 // Whether a | at `bar` of a GNU line proves that the source is assembled with --bitwise-or: as the
@@ -221,7 +301,6 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
     const bool barIsComment = dialect == AssemblerDialect::Gnu;
     size_t start = 0;
     size_t i = 0;
-    int depth = 0; // parentheses open in the statement
     if (inComment)
     {
         const size_t close = line.find("*/");
@@ -237,6 +316,8 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
     for (; i < line.size(); ++i)
     {
         const char c = line[i];
+        if (!Is(c, CODE_MARK))
+            continue;
         if (c == '"' || c == '\'')
         {
             i = SkipQuoted(line, i) - 1;
@@ -250,13 +331,10 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
                 break;
             continue;
         }
-        if (c == '(')
-            ++depth;
-        else if (c == ')')
-            --depth;
         // Without --bitwise-or a | starts a comment, unless it stands where a comment cannot: inside
         // parentheses, or glued between two operands of an expression (0x8000|0x14), read as OR.
-        if (c == '|' && barIsComment && depth <= 0 && !IsGluedBar(line, i))
+        if (c == '|' && barIsComment && !IsGluedBar(line, i) &&
+            !InsideParentheses(line.substr(start, i - start)))
             break;
         if (c == '/' && i + 1 < line.size() && line[i + 1] == '*')
         {
@@ -275,7 +353,6 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
         {
             statements.push_back(line.substr(start, i - start));
             start = i + 1;
-            depth = 0;
         }
     }
     statements.push_back(line.substr(start, std::min(i, line.size()) - start));
@@ -329,16 +406,18 @@ AsmStatement ParseAsmStatement(std::string_view code)
         // `.data dc.w 0`: a local label that reads like a GNU directive, told apart by the operation
         // after it.
         char afterSize = 0;
-        const std::string after = word.front() == '.' ? LowerOp(FirstWord(Trim(rest.substr(word.size()))), afterSize) : "";
-        const bool dotLabel = !after.empty() && (IsKnownInstruction(after) || DataListSize(after, afterSize) > 0);
+        const std::string after =
+            word.front() == '.' ? LowerOp(FirstWord(Trim(rest.substr(word.size()))), afterSize) : "";
+        const bool dotLabel =
+            !after.empty() && (IsKnownInstruction(after) || DataListSize(after, afterSize) > 0);
         if ((!IsKnownInstruction(lower) && !IsKnownDirective(lower) && lower != "macro") || dotLabel)
         {
             statement.label = word;
             rest = Trim(rest.substr(word.size()));
             // A first word that is no name is read past only when an instruction or directive follows
             // (bytes of garbage before code); otherwise the line is no statement (prose, a broken line).
-            const bool localLabel =
-                word.size() > 1 && (word.front() == '.' || word.front() == '@') && IsAsmIdentifier(word.substr(1));
+            const bool localLabel = word.size() > 1 && (word.front() == '.' || word.front() == '@') &&
+                                    IsAsmIdentifier(word.substr(1));
             if (!IsAsmIdentifier(word) && !localLabel)
             {
                 char nextSize = 0;
@@ -360,18 +439,18 @@ AsmStatement ParseAsmStatement(std::string_view code)
     }
     word = FirstWord(rest);
     // "NAME equ" with the name not at the line's start.
-    if (statement.label.empty() && IsAsmIdentifier(word))
+    if (statement.label.empty())
     {
         const std::string_view after = Trim(rest.substr(word.size()));
-        const std::string_view nextWord = FirstWord(after);
-        // Only a short word starting e, s, r or f can be a definition's: most lines need no more.
-        const char first =
-            nextWord.empty() ? '\0'
-                             : static_cast<char>(std::tolower(static_cast<unsigned char>(nextWord.front())));
-        const bool mayDefine =
-            nextWord.size() <= 6 && (first == 'e' || first == 's' || first == 'r' || first == 'f');
-        if ((mayDefine && IsDefinitionWord(ToLower(nextWord))) ||
-            (!after.empty() && after.front() == '=' && (after.size() < 2 || after[1] != '=')))
+        // Only '=' or a short word starting e, s, r or f can follow a defined name: most lines are
+        // told apart by the character after their first word.
+        const char first = after.empty() ? '\0' : after.front();
+        const bool equals = first == '=' && (after.size() < 2 || after[1] != '=');
+        const char lower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+        const bool mayDefine = lower == 'e' || lower == 's' || lower == 'r' || lower == 'f';
+        const std::string_view nextWord = mayDefine ? FirstWord(after) : std::string_view();
+        if ((equals || (mayDefine && nextWord.size() <= 6 && IsDefinitionWord(ToLower(nextWord)))) &&
+            IsAsmIdentifier(word))
         {
             statement.label = word;
             rest = after;
@@ -435,8 +514,8 @@ bool IsKnownInstruction(const std::string& op)
         "spl",  "sra",  "srl",  "st",   "stop",    "sub",   "suba",  "subi",  "subq", "subx", "svc",
         "svs",  "swap", "tas",  "trap", "trapv",   "tst",   "unlk",  "xor",
     };
-    static const std::unordered_set<std::string> SET(std::begin(MNEMONICS), std::end(MNEMONICS));
-    return SET.count(op) != 0;
+    static const NameSet SET(MNEMONICS);
+    return SET.Contains(op);
 }
 
 bool IsKnownDirective(const std::string& op)
@@ -457,8 +536,8 @@ bool IsKnownDirective(const std::string& op)
         "so",       "struct", "supmode",   "text",     "title", "warning", "while", "xdef",
         "xref",
     };
-    static const std::unordered_set<std::string> SET(std::begin(DIRECTIVES), std::end(DIRECTIVES));
-    return SET.count(op) != 0;
+    static const NameSet SET(DIRECTIVES);
+    return SET.Contains(op);
 }
 
 int DataListSize(const std::string& op, char size)

@@ -698,9 +698,10 @@ private:
         {
             while (m_pos < m_text.size() && IsNameChar(m_text[m_pos]))
                 ++m_pos;
-            const std::string name(m_text.substr(start, m_pos - start));
-            if (name == "defined" || (Assembler() && (name == "def" || name == "defined")))
+            const std::string_view word = m_text.substr(start, m_pos - start);
+            if (word == "defined" || (Assembler() && word == "def"))
                 return Defined();
+            const std::string name(word);
             SkipBlanks();
             // A call of a function or macro that nothing here defines (AS's `function`, a C function):
             // its value is not known here, as a name defined nowhere is not.

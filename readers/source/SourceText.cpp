@@ -2,7 +2,6 @@
 #include "readers/source/SourceText.h"
 
 #include <algorithm>
-#include <cctype>
 
 void ForEachLine(std::string_view text, const std::function<void(std::string_view line, int number)>& take)
 {
@@ -44,15 +43,18 @@ std::string_view Trim(std::string_view text)
 
 std::string ToLower(std::string_view text)
 {
+    // The C locale's lower case, tested inline as Trim does: A to Z, nothing else.
     std::string lower(text);
     for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return lower;
 }
 
 std::vector<std::string_view> SplitOperands(std::string_view text)
 {
     std::vector<std::string_view> operands;
+    operands.reserve(4); // room for most lists and every instruction, allocated once
     OperandScan scan;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i)
@@ -91,10 +93,17 @@ size_t FindOutsideQuotes(std::string_view text, char c)
 
 bool IsIdentifier(std::string_view text)
 {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front())))
+    // The C locale's letters and digits, tested inline.
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto nameChar = [&digit](char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit(c) || c == '_' || c == '.' ||
+               c == '@' || c == '?';
+    };
+    if (text.empty() || digit(text.front()))
         return false;
     for (const char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '@' && c != '?')
+        if (!nameChar(c))
             return false;
     return true;
 }

@@ -41,9 +41,10 @@ void SymbolTable::DeclareLabel(std::string_view name)
 
 void SymbolTable::DeclareConstant(std::string_view name, std::string_view expression)
 {
-    Forward forward;
-    forward.expression = std::string(expression);
-    m_forward.emplace(std::string(name), std::move(forward));
+    // The first definition counts; a later one of the same name builds nothing.
+    const auto [entry, added] = m_forward.try_emplace(std::string(name));
+    if (added)
+        entry->second.expression = std::string(expression);
 }
 
 const std::string* SymbolTable::Definition(const std::string& name) const
@@ -55,11 +56,17 @@ const std::string* SymbolTable::Definition(const std::string& name) const
 void SymbolTable::Define(std::string_view name, std::string_view expression)
 {
     std::string key(name);
-    // A constant's own first definition is the one already resolved for the lines above it.
-    const auto forward = m_forward.find(key);
-    SymbolValue value = forward != m_forward.end() && forward->second.expression == expression
-                            ? Resolve(key)
-                            : SymbolFromValue(Evaluate(expression));
+    // A constant's own first definition is the one already resolved for the lines above it: its value
+    // stays with the declaration, which Lookup reads once no other definition stands in its way.
+    if (const auto forward = m_forward.find(key);
+        forward != m_forward.end() && forward->second.expression == expression)
+    {
+        Resolve(*forward);
+        if (!m_current.empty())
+            m_current.erase(key);
+        return;
+    }
+    SymbolValue value = SymbolFromValue(Evaluate(expression));
     m_current[std::move(key)] = std::move(value);
 }
 
@@ -103,10 +110,11 @@ bool SymbolTable::IsDefined(const std::string& name) const
 SymbolValue SymbolTable::Lookup(const std::string& name) const
 {
     // The source's own definitions win over -D, as a compiler lets a #define win over its -D.
-    if (const auto current = m_current.find(name); current != m_current.end())
-        return current->second;
-    if (m_forward.count(name))
-        return Resolve(name);
+    if (!m_current.empty())
+        if (const auto current = m_current.find(name); current != m_current.end())
+            return current->second;
+    if (const auto forward = m_forward.find(name); forward != m_forward.end())
+        return Resolve(*forward);
     return Outside(name);
 }
 
@@ -129,21 +137,21 @@ SymbolValue SymbolTable::ForwardLookup(const std::string& name) const
     if (forward != m_forward.end())
         return forward->second.value;
     // A name given a value where it stands (an enum constant, a set) serves a constant that uses it.
-    if (const auto current = m_current.find(name); current != m_current.end())
-        return current->second;
+    if (!m_current.empty())
+        if (const auto current = m_current.find(name); current != m_current.end())
+            return current->second;
     return Outside(name);
 }
 
-const SymbolValue& SymbolTable::Resolve(const std::string& name) const
+const SymbolValue& SymbolTable::Resolve(ForwardEntry& entry) const
 {
-    Forward& root = m_forward.at(name);
+    Forward& root = entry.second;
     if (root.state == Forward::Done)
         return root.value;
 
     std::vector<std::pair<const std::string*, Forward*>> stack;
-    const auto entry = m_forward.find(name);
-    entry->second.state = Forward::OnStack;
-    stack.emplace_back(&entry->first, &entry->second);
+    root.state = Forward::OnStack;
+    stack.emplace_back(&entry.first, &root);
     while (!stack.empty())
     {
         Forward& top = *stack.back().second;

@@ -7,10 +7,10 @@
 #include "readers/source/Expression.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class SymbolTable
@@ -56,13 +56,15 @@ private:
         size_t next = 0;                // the next of `names` to resolve
     };
 
-    const SymbolValue& Resolve(const std::string& name) const;
+    using ForwardEntry = std::pair<const std::string, Forward>;
+
+    const SymbolValue& Resolve(ForwardEntry& entry) const;
     SymbolValue ForwardLookup(const std::string& name) const;
     SymbolValue Outside(const std::string& name) const; // -D, then labels
 
     std::map<std::string, std::int64_t> m_defines;
     NumberSyntax m_syntax;
-    std::set<std::string, std::less<>> m_labels;
+    std::unordered_set<std::string> m_labels;
     mutable std::unordered_map<std::string, Forward> m_forward;
     std::unordered_map<std::string, SymbolValue> m_current;
 };

@@ -142,6 +142,45 @@ SetMode: add.w   d0,d0
 Tables:  dc.w    $8174,$817C
 )";
 
+// Two loops over byte tables: the first loads before it writes (its base word is never sent), the
+// second writes before it loads (its base word is the first write).
+const char* const SEED_ORDER = R"(         lea     ($C00004).l,a4
+         lea     First(pc),a0
+         move.w  #$8000,d2
+         moveq   #2,d3
+.load:   move.b  (a0)+,d2
+         move.w  d2,(a4)
+         add.w   #$100,d2
+         dbf     d3,.load
+         lea     Second(pc),a0
+         move.w  #$8004,d2
+         moveq   #2,d3
+.write:  move.w  d2,(a4)
+         add.w   #$100,d2
+         move.b  (a0)+,d2
+         dbf     d3,.write
+         rts
+First:   dc.b    $04,$14,$30,$00
+Second:  dc.b    $74,$30,$FF,$00
+)";
+
+// Two words after a table, sent by one move.l that reads on from where the loop stopped.
+const char* const WORD_PAIR = R"(         lea     Block(pc),a5
+         movea.l (a5)+,a4
+         move.w  #$8000,d5
+         moveq   #3,d6
+.loop:   move.b  (a5)+,d5
+         move.w  d5,(a4)
+         add.w   #$100,d5
+         dbf     d6,.loop
+         move.l  (a5)+,(a4)
+         rts
+Block:   dc.l    $C00004
+         dc.b    $04,$14,$30,$3C
+         dc.w    $8104
+         dc.w    $8F02
+)";
+
 // clang-format off
 const RunCase CASES[] = {
     {"ALoopOverATableThenOneWrite", LOOP_THEN_WRITE,
@@ -178,6 +217,11 @@ const RunCase CASES[] = {
          return rest + " R18-R1F";
      }()},
     {"IdaStyleMoveq", " moveq #$FFFFFFFF,d0\n lea ($C00004).l,a6\n move.w #$8F02,(a6)\n", "R0F=$02"},
+    {"TheBaseWordIsSentOnlyWhenTheLoopWritesBeforeItLoads", SEED_ORDER, "R00=$04 R01=$74 R02=$30"},
+    {"WordsAfterATableGoOutAsOneLong", WORD_PAIR, "R00=$04 R01=$04 R02=$30 R03=$3C R0F=$02"},
+    {"AShortAddressIsWorkRam", " move.w #$8134,($C004).w\n move.w #$8C81,($C00004).l\n", "R0C=$81"},
+    {"ARoutineWithoutRtsRunsIntoTheNext", "First: move.w #$8C81,$C00004\nSecond: move.w #$8F02,$C00004\n rts\n",
+     "R0C=$81 R0F=$02"},
 };
 // clang-format on
 

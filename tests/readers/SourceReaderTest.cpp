@@ -1,5 +1,6 @@
 // Register sets read from assembler and C source: what is taken, what is skipped, and the errors with
 // their lines and tokens.
+#include "readers/source/AssemblerSyntax.h"
 #include "readers/source/SourceReader.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +190,49 @@ TEST(SourceReader, ReadsNulBytesAndLongLines)
     EXPECT_EQ(result.registers->writes.back().word, 0x8230);
     EXPECT_EQ(result.registers->writes.back().line, 2);
 }
+
+// Mnemonics and directives are told by their exact bytes, whatever their length: one character more or
+// less, or a zero byte beside them, is another name (which a look-up that packs names into numbers
+// must not confuse).
+struct KnownNameCase
+{
+    const char* name;
+    std::string op;
+    bool instruction;
+    bool directive;
+};
+
+void PrintTo(const KnownNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KnownNames : public testing::TestWithParam<KnownNameCase>
+{
+};
+
+TEST_P(KnownNames, AreTheListsOwn)
+{
+    EXPECT_EQ(IsKnownInstruction(GetParam().op), GetParam().instruction);
+    EXPECT_EQ(IsKnownDirective(GetParam().op), GetParam().directive);
+}
+
+const KnownNameCase KNOWN_NAMES[] = {
+    {"Mnemonic", "move", true, false},
+    {"TwoLetters", "or", true, false},
+    {"SevenLetters", "illegal", true, false},
+    {"DirectiveOfEightLetters", "endmacro", false, true},
+    {"DirectiveOfNineLetters", "endstruct", false, true},
+    {"OneLetterMore", "endstructs", false, false},
+    {"OneLetterLess", "mov", false, false},
+    {"ZeroByteBefore", std::string("\0or", 3), false, false},
+    {"ZeroByteAfter", std::string("rts\0", 4), false, false},
+    {"ZeroByteInADirective", std::string("\0\0endm", 6), false, false},
+    {"UpperCaseIsNoListsName", "MOVE", false, false},
+    {"Empty", "", false, false},
+    {"GnuDotDirective", ".word", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, KnownNames, testing::ValuesIn(KNOWN_NAMES),
+                         [](const testing::TestParamInfo<KnownNameCase>& param) { return param.param.name; });
 } // namespace

@@ -98,6 +98,26 @@ def ReadPng(path):
     return width, height, bytes(pixels)
 
 
+def ValueText(register):
+    """A register's value as vdpdecode's text writes it, from its JSON entry: "$74", "not set", or what a
+    register with no single value may hold and why ("$74 or $7C: the branch at line 41 on ($A10001)")."""
+    if not register['set']:
+        return 'not set'
+    if register['value'] is not None:
+        return '$%02X' % register['value']
+
+    def At(where):
+        return ' at line %d' % where['line'] if where.get('line') else ''
+
+    if 'unknown' in register:
+        unknown = register['unknown']
+        return 'unknown: the write' + At(unknown) + (' of ' + unknown['on'] if unknown['on'] else '')
+    values = ['unwritten' if c['value'] is None else '$%02X' % c['value'] for c in register['alternatives']]
+    text = ', '.join(values[:-1]) + ' or ' + values[-1] if len(values) > 1 else values[0]
+    branch = register['branch']
+    return text + ': the branch' + At(branch) + (' on ' + branch['on'] if branch['on'] else '')
+
+
 def RunVdpdecode(args, folder):
     return subprocess.run([OPTIONS.vdpdecode] + args, cwd=folder, capture_output=True, text=True, timeout=120)
 
@@ -180,8 +200,8 @@ class PageTest(unittest.TestCase):
         rows = self.driver.execute_script(
             "return Array.from(document.querySelectorAll('#registers tr')).map("
             "r => Array.from(r.children).map(c => c.textContent));")
-        wanted = [['$%02X' % r['number'], r['label'], '$%02X' % r['value'] if r['set'] else 'not set',
-                   r['description'] if r['set'] else ''] for r in document['registers']]
+        wanted = [['$%02X' % r['number'], r['label'], ValueText(r), r['description'] or '']
+                  for r in document['registers']]
         self.assertEqual(rows, wanted)
         findings = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, '#findings li')]
         wantedFindings = [f['level'] + ': ' + f['message'] for f in document['findings']] or ['Nothing found.']

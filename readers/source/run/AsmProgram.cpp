@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 namespace
 {
@@ -109,38 +110,25 @@ std::string_view WithoutAddressSize(std::string_view text, bool& sized)
 
 bool IsBranch(const std::string& op)
 {
-    static const char* const BRANCHES[] = {"bra", "bsr", "bhi", "bls", "bcc", "bcs", "bhs", "blo", "bne",
-                                           "beq", "bvc", "bvs", "bpl", "bmi", "bge", "blt", "bgt", "ble",
-                                           "jmp", "jsr", "jbra", "jbsr"};
-    for (const char* b : BRANCHES)
-        if (op == b)
-            return true;
-    return op.size() >= 3 && op[0] == 'd' && op[1] == 'b';
+    static const std::unordered_set<std::string> BRANCHES = {
+        "bra", "bsr", "bhi", "bls", "bcc", "bcs", "bhs", "blo", "bne", "beq", "bvc", "bvs",
+        "bpl", "bmi", "bge", "blt", "bgt", "ble", "jmp", "jsr", "jbra", "jbsr"};
+    return BRANCHES.count(op) != 0 || (op.size() >= 3 && op[0] == 'd' && op[1] == 'b');
 }
 
 // Instructions the runner follows; others stop a path that reaches them.
 bool IsFollowed(const std::string& op)
 {
-    static const char* const OPS[] = {
+    static const std::unordered_set<std::string> OPS = {
         "move", "movea", "moveq", "movem", "lea",  "pea",  "add",   "adda", "addi", "addq", "sub",  "suba",
         "subi", "subq",  "and",   "andi",  "or",   "ori",  "eor",   "eori", "not",  "neg",  "lsl",  "lsr",
         "asl",  "asr",   "rol",   "ror",   "swap", "ext",  "clr",   "tst",  "cmp",  "cmpa", "cmpi", "cmpm",
         "btst", "bset",  "bclr",  "bchg",  "rts",  "rte",  "rtr",   "nop",  "exg",  "mulu", "muls", "st",
-        "sf",   "jmp",   "jsr",   "bra",   "bsr",  "jbra", "jbsr",  "trap", "stop", "illegal", "reset",
-        "move.w", "divu", "divs", "addx", "subx", "negx", "tas"};
-    for (const char* o : OPS)
-        if (op == o)
-            return true;
-    if (IsBranch(op))
-        return true;
-    // Scc: set on a condition.
-    static const char* const CONDITIONS[] = {"hi", "ls", "cc", "cs", "hs", "lo", "ne", "eq", "vc",
-                                             "vs", "pl", "mi", "ge", "lt", "gt", "le"};
-    if (op.size() == 3 && op[0] == 's')
-        for (const char* c : CONDITIONS)
-            if (op.compare(1, 2, c) == 0)
-                return true;
-    return false;
+        "sf",   "trap",  "stop",  "illegal", "reset", "divu", "divs", "tas",
+        // Scc: set on a condition.
+        "shi", "sls", "scc", "scs", "shs", "slo", "sne", "seq", "svc", "svs", "spl", "smi", "sge", "slt",
+        "sgt", "sle"};
+    return OPS.count(op) != 0 || IsBranch(op);
 }
 
 int SizeBytes(char size, const std::string& op)
@@ -600,6 +588,9 @@ void AsmProgram::Finish()
     Push(std::move(end), m_pendingLabel);
     m_statementInstruction.resize(std::max(m_statementInstruction.size(), m_offsets.size() + 1),
                                   m_instructions.size() - 1);
+    for (const auto& label : m_labels)
+        m_labelAddresses.push_back(label.second);
+    std::sort(m_labelAddresses.begin(), m_labelAddresses.end());
     for (const auto& branch : m_branchTargets)
     {
         size_t statement = SIZE_MAX;
@@ -614,6 +605,13 @@ void AsmProgram::Finish()
         if (statement < m_statementInstruction.size())
             m_instructions[branch.first].target = static_cast<int>(m_statementInstruction[statement]);
     }
+}
+
+std::uint32_t AsmProgram::DataExtent(std::uint32_t address) const
+{
+    const auto next = std::upper_bound(m_labelAddresses.begin(), m_labelAddresses.end(), address);
+    const std::uint32_t end = next == m_labelAddresses.end() ? IMAGE_BASE + m_size : *next;
+    return end > address ? end - address : 0;
 }
 
 bool AsmProgram::Byte(std::uint32_t address, std::uint8_t& value) const

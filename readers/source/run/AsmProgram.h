@@ -92,6 +92,9 @@ public:
     bool Byte(std::uint32_t address, std::uint8_t& value) const;
     bool InImage(std::uint32_t address) const { return address >= IMAGE_BASE && address < IMAGE_BASE + m_size; }
 
+    // The bytes from `address` to the next label (or the image's end): how far a table there reaches.
+    std::uint32_t DataExtent(std::uint32_t address) const;
+
     // The label an address in the image is at, for a message; empty if none.
     std::string LabelAt(std::uint32_t address) const;
 
@@ -111,6 +114,7 @@ private:
     // Labels by statement, to find a branch's instruction.
     std::unordered_map<std::string, size_t> m_labelStatement;
     std::vector<std::pair<std::string, size_t>> m_numericLabels; // GNU as `1:`, by statement
+    std::vector<std::uint32_t> m_labelAddresses;                 // sorted, from Finish
 
     // The contents, from the second pass.
     std::vector<std::uint8_t> m_bytes;

@@ -2,12 +2,15 @@
 // depends on what is not known, and the VDP's control port trapped to see the register writes.
 #include "readers/source/run/CodeRunner.h"
 
+#include "readers/source/run/StoredMemory.h"
 #include "registers/NumberText.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_set>
 
@@ -49,8 +52,36 @@ struct RegisterEnd
     int origin = 0;
 };
 
+// The entries of a table an index not known may pick, each run as a path of its own: more than a
+// table of the file holds is no table but a stretch of data.
+constexpr size_t MAX_TABLE_PICKS = 16;
+
 // Notes kept of a run before the reader cuts them to its own limit, which counts those left out.
 constexpr size_t RUN_NOTE_LIMIT = 10000;
+
+// The branches a path took, newest first, shared with the paths split off before: a split adds one
+// node instead of copying the history.
+struct Taken
+{
+    int fork; // fork index * 2 + the way taken
+    std::shared_ptr<const Taken> before;
+};
+using History = std::shared_ptr<const Taken>;
+
+void Record(History& history, int fork)
+{
+    history = std::make_shared<const Taken>(Taken{fork, history});
+}
+
+// The history oldest first, to find where two paths parted.
+std::vector<int> Oldest(const History& history)
+{
+    std::vector<int> forks;
+    for (const Taken* t = history.get(); t; t = t->before.get())
+        forks.push_back(t->fork);
+    std::reverse(forks.begin(), forks.end());
+    return forks;
+}
 
 constexpr unsigned CCR_C = 1, CCR_V = 2, CCR_Z = 4, CCR_N = 8, CCR_X = 16;
 
@@ -61,13 +92,13 @@ struct Path
     unsigned ccr = 0;
     unsigned ccrKnown = 0;
     int ccrOrigin = 0;
-    std::map<std::uint32_t, Value> memory; // bytes the code stored (bits and known in the low 8)
+    StoredMemory memory; // the bytes the code stored
     size_t pc = 0;
     bool latch = false; // the first half of an address command is in
     bool fillPending = false;
     std::array<RegisterEnd, VDP_REGISTER_COUNT> vdp{};
     std::vector<int> unknownWrites;
-    std::vector<int> forks; // fork index * 2 + the way taken
+    History forks;
     std::vector<size_t> returns; // instruction indices to return to (the calls' stack)
     std::uint64_t steps = 0;
 };
@@ -81,14 +112,18 @@ struct Fork
 struct EntryEnd
 {
     std::array<RegisterEnd, VDP_REGISTER_COUNT> vdp;
-    std::vector<int> forks;
+    History forks;
+    // A path cut short by a budget: what it wrote counts, but a register it did not write may yet be
+    // written further on, so it is no way of leaving the register as it was.
+    bool cut = false;
 };
 
 class Runner
 {
 public:
     Runner(const AsmProgram& program, int firstLine, int lastLine)
-        : m_program(program), m_code(program.Instructions()), m_firstLine(firstLine), m_lastLine(lastLine)
+        : m_program(program), m_code(program.Instructions()), m_firstLine(firstLine), m_lastLine(lastLine),
+          m_linesGiven(firstLine > 1 || lastLine < INT_MAX)
     {
         m_origins.emplace_back();
         m_visited.assign(m_code.size(), false);
@@ -127,14 +162,25 @@ public:
     }
 
 private:
-    // The entries: the first instruction of the file, then each routine that nothing before reached,
-    // and the first instruction of the lines read if nothing reached it. The whole file runs, so that
-    // the lines read see what the code above them set up; only their writes are taken.
+    // The entries. The whole file: its first instruction, then each routine that nothing before
+    // reached, in the order of the file. Lines read: the routine their first line is in, from its
+    // start (so that what it sets up above the lines is known), then each routine in them that nothing
+    // reached; calls out of the lines are followed.
+    bool IsCode(size_t i) const
+    {
+        return m_code[i].kind != Instruction::Data && m_code[i].kind != Instruction::End;
+    }
+
     size_t FirstEntry() const
     {
         for (size_t i = 0; i < m_code.size(); ++i)
-            if (m_code[i].kind != Instruction::Data && m_code[i].kind != Instruction::End)
+            if (IsCode(i) && (!m_linesGiven || m_code[i].inRange))
+            {
+                if (m_linesGiven)
+                    while (i > 0 && !m_code[i].labelled && IsCode(i - 1) && m_code[i - 1].fallsThrough)
+                        --i;
                 return i;
+            }
         return m_code.size();
     }
 
@@ -142,14 +188,10 @@ private:
     {
         for (size_t i = after + 1; i < m_code.size(); ++i)
         {
-            const Instruction& instruction = m_code[i];
-            if (m_visited[i] || instruction.kind == Instruction::Data || instruction.kind == Instruction::End)
+            if (m_visited[i] || !IsCode(i) || (m_linesGiven && !m_code[i].inRange))
                 continue;
-            const Instruction& before = m_code[i - 1];
-            const bool reachedFromAbove =
-                before.kind != Instruction::Data && before.fallsThrough && before.kind != Instruction::End;
-            const bool firstOfRange = instruction.inRange && !before.inRange;
-            if (!reachedFromAbove || firstOfRange || (instruction.labelled && !m_visited[i - 1]))
+            const bool reachedFromAbove = IsCode(i - 1) && m_code[i - 1].fallsThrough;
+            if (!reachedFromAbove || (m_code[i].labelled && !m_visited[i - 1]))
                 return i;
         }
         return m_code.size();
@@ -174,14 +216,19 @@ private:
 
     void RunFrom(size_t entry)
     {
-        Path start;
-        for (int r = 0; r < 8; ++r)
+        m_entrySteps = 0;
+        if (!m_startMade)
         {
-            start.d[static_cast<size_t>(r)] = Value::Unknown(Origin("d" + std::to_string(r)));
-            start.a[static_cast<size_t>(r)] = Value::Unknown(Origin("a" + std::to_string(r)));
+            for (int r = 0; r < 8; ++r)
+            {
+                m_start.d[static_cast<size_t>(r)] = Value::Unknown(Origin("d" + std::to_string(r)));
+                m_start.a[static_cast<size_t>(r)] = Value::Unknown(Origin("a" + std::to_string(r)));
+            }
+            // The stack is somewhere in RAM: where does not matter, only that pushes and pulls meet.
+            m_start.a[7] = Value::Of(0x00FFFE00u);
+            m_startMade = true;
         }
-        // The stack is somewhere in RAM: where does not matter, only that pushes and pulls meet.
-        start.a[7] = Value::Of(0x00FFFE00u);
+        Path start = m_start;
         start.pc = entry;
         std::vector<Path> pending{std::move(start)};
         size_t paths = 1;
@@ -192,7 +239,7 @@ private:
             pending.pop_back();
             while (true)
             {
-                if (m_steps >= RUN_STEP_LIMIT || path.steps >= PATH_STEP_LIMIT)
+                if (m_steps >= RUN_STEP_LIMIT || path.steps >= PATH_STEP_LIMIT || m_entrySteps >= ENTRY_STEP_LIMIT)
                 {
                     Spent(path, "the steps a run may take are spent");
                     break;
@@ -203,32 +250,38 @@ private:
                     break;
                 }
                 const Instruction& instruction = m_code[path.pc];
+                // Paths meet again at labels: one that arrives as another did goes on as that one did.
+                if (instruction.labelled && !seen.insert({path.pc, Hash(path)}).second)
+                    break;
                 m_visited[path.pc] = true;
                 ++m_steps;
+                ++m_entrySteps;
                 ++path.steps;
+                std::vector<Path> picks;
+                if (SplitOnIndex(path, instruction, picks))
+                    for (Path& pick : picks)
+                        Defer(pick, pending, paths);
                 std::optional<Path> other;
                 if (!Step(path, instruction, other))
                     break;
+                // A path that comes back to a label as it was before adds nothing (a wait on the status
+                // port, a loop counted by a value not known): it is dropped where it arrives.
                 if (other)
-                {
-                    // A path that comes back to a branch as it was before adds nothing: a wait on the
-                    // status port, a loop counted by a value not known.
-                    if (paths >= PATH_LIMIT)
-                    {
-                        Spent(path, "the paths a run may follow are spent");
-                        break;
-                    }
-                    const std::size_t h = Hash(*other);
-                    if (seen.insert({other->pc, h}).second)
-                    {
-                        pending.push_back(std::move(*other));
-                        ++paths;
-                    }
-                    if (!seen.insert({path.pc, Hash(path)}).second)
-                        break;
-                }
+                    Defer(*other, pending, paths);
             }
         }
+    }
+
+    // A path split off, run later unless the paths a run may follow are spent.
+    void Defer(Path& other, std::vector<Path>& pending, size_t& paths)
+    {
+        if (paths >= PATH_LIMIT)
+        {
+            Spent(other, "the paths a run may follow are spent");
+            return;
+        }
+        pending.push_back(std::move(other));
+        ++paths;
     }
 
     static std::size_t Hash(const Path& path)
@@ -243,8 +296,7 @@ private:
         mix(path.latch);
         for (const RegisterEnd& r : path.vdp)
             mix(std::uint64_t{r.state} << 40 | std::uint64_t{r.value} << 32 | static_cast<std::uint32_t>(r.line));
-        for (const auto& m : path.memory)
-            mix(std::uint64_t{m.first} << 16 | (m.second.bits & m.second.known & 0xFF) << 8 | (m.second.known & 0xFF));
+        mix(path.memory.Hash());
         for (const size_t r : path.returns)
             mix(r);
         mix(path.returns.size());
@@ -256,6 +308,7 @@ private:
         const int line = path.pc < m_code.size() ? m_code[path.pc].line : 0;
         Note(line, why + " here: what the code writes after this is not known");
         End(path);
+        m_ends.back().cut = true;
     }
 
     void End(Path& path)
@@ -270,7 +323,12 @@ private:
     void Compose(RunResult& result, std::array<UncertainRegister, VDP_REGISTER_COUNT>& uncertain,
                  std::array<bool, VDP_REGISTER_COUNT>& isUncertain)
     {
-        if (m_ends.empty())
+        const bool anyWrite = std::any_of(m_ends.begin(), m_ends.end(), [](const EntryEnd& end)
+                                         {
+                                             return std::any_of(end.vdp.begin(), end.vdp.end(), [](const RegisterEnd& r)
+                                                                { return r.state != RegisterEnd::Untouched; });
+                                         });
+        if (!anyWrite)
             return;
         for (size_t r = 0; r < VDP_REGISTER_COUNT; ++r)
         {
@@ -293,6 +351,8 @@ private:
                     choice.value = end.value;
                     choice.line = end.line;
                 }
+                else if (m_ends[p].cut)
+                    continue;
                 const bool again = std::any_of(choices.begin(), choices.end(), [&](const RegisterChoice& c)
                                                { return c.value == choice.value; });
                 if (!again)
@@ -319,8 +379,8 @@ private:
                 continue;
             }
             // The branch that parts the first two paths that end differently.
-            const std::vector<int>& x = m_ends[firstPath[0]].forks;
-            const std::vector<int>& y = m_ends[firstPath[1]].forks;
+            const std::vector<int> x = Oldest(m_ends[firstPath[0]].forks);
+            const std::vector<int> y = Oldest(m_ends[firstPath[1]].forks);
             size_t k = 0;
             while (k < x.size() && k < y.size() && x[k] == y[k])
                 ++k;
@@ -332,10 +392,20 @@ private:
                 u.line = m_forks[static_cast<size_t>(forkIndex)].line;
                 u.reason = m_origins[static_cast<size_t>(m_forks[static_cast<size_t>(forkIndex)].origin)];
             }
-            // An unwritten way keeps what an earlier entry left there.
+            // An unwritten way keeps what an earlier entry left there, which may be what the others write.
             for (RegisterChoice& c : choices)
                 if (!c.value && result.ends.IsSet(static_cast<int>(r)))
                     c.value = result.ends[static_cast<int>(r)];
+            for (size_t i = 0; i < choices.size(); ++i)
+                for (size_t j = choices.size(); j-- > i + 1;)
+                    if (choices[j].value == choices[i].value)
+                        choices.erase(choices.begin() + static_cast<std::ptrdiff_t>(j));
+            if (choices.size() == 1)
+            {
+                result.ends.Set(static_cast<int>(r), *choices[0].value);
+                isUncertain[r] = false;
+                continue;
+            }
             u.choices = choices;
             isUncertain[r] = true;
             result.ends.set.reset(r);
@@ -438,13 +508,13 @@ private:
             const std::uint32_t at = address + static_cast<std::uint32_t>(i);
             std::uint8_t byte = 0;
             bool known = false;
-            const auto stored = Remembers(at) ? path.memory.find(at) : path.memory.end();
-            if (stored != path.memory.end())
+            StoredMemory::Byte stored;
+            if (Remembers(at) && path.memory.Find(at, stored))
             {
-                known = (stored->second.known & 0xFF) == 0xFF;
-                byte = static_cast<std::uint8_t>(stored->second.bits);
+                known = stored.known == 0xFF;
+                byte = stored.bits;
                 if (!known)
-                    origin = stored->second.origin;
+                    origin = stored.origin;
             }
             else
                 known = m_program.Byte(at, byte);
@@ -519,10 +589,11 @@ private:
         for (int i = 0; i < size; ++i)
         {
             const int shift = 8 * (size - 1 - i);
-            Value byte{value.bits >> shift & 0xFF, value.known >> shift & 0xFF, value.origin};
-            if ((byte.known & 0xFF) == 0xFF)
+            StoredMemory::Byte byte{static_cast<std::uint8_t>(value.bits >> shift & 0xFF),
+                                    static_cast<std::uint8_t>(value.known >> shift & 0xFF), value.origin};
+            if (byte.known == 0xFF)
                 byte.origin = 0;
-            path.memory[address + static_cast<std::uint32_t>(i)] = byte;
+            path.memory.Store(address + static_cast<std::uint32_t>(i), byte);
         }
         (void)operand;
     }
@@ -581,7 +652,9 @@ private:
         if (size == 1)
             return;
         const std::uint32_t mask = Mask(size);
-        if ((value.known & mask) != mask)
+        const std::uint32_t high = value.bits >> 8 & 0xFF;
+        const bool commandHigh = size == 2 && (value.known & 0xFF00) == 0xFF00 && high >= 0x80 && high <= 0x9F;
+        if ((value.known & mask) != mask && !commandHigh)
         {
             // Neither the value nor where it goes is known: if it is the control port, what it sets
             // cannot be told.
@@ -594,8 +667,8 @@ private:
             return;
         }
         auto isCommand = [](std::uint32_t word) { return word >= 0x8000u && word <= 0x9FFFu; };
-        const bool command = size == 2 ? isCommand(value.bits & 0xFFFF)
-                                       : isCommand(value.bits >> 16) || isCommand(value.bits & 0xFFFF);
+        const bool command = commandHigh || (size == 2 ? isCommand(value.bits & 0xFFFF)
+                                                       : isCommand(value.bits >> 16) || isCommand(value.bits & 0xFFFF));
         if (!command)
             return;
         const std::string& from = m_origins[static_cast<size_t>(address.origin)];
@@ -616,7 +689,7 @@ private:
                                        "for register writes");
         if (size == 4)
             Control(path, Value{value.bits >> 16, 0xFFFF, 0}, instruction);
-        Control(path, Value{value.bits & 0xFFFF, 0xFFFF, 0}, instruction);
+        Control(path, Value{value.bits & 0xFFFF, value.known & 0xFFFF, value.origin}, instruction);
     }
 
     // A word reaching the control port: the second half of an address command, a register write, or the
@@ -830,9 +903,86 @@ private:
         const int index = static_cast<int>(m_forks.size() - 1);
         other = path;
         other->pc = taken;
-        other->forks.push_back(index * 2 + 1);
-        path.forks.push_back(index * 2);
+        Record(other->forks, index * 2 + 1);
+        Record(path.forks, index * 2);
         ++path.pc;
+        // Each way knows the flag it was decided on: a second test of it goes the same way.
+        const std::string cc = instruction.op.size() == 3 && instruction.op[0] == 'b' ? instruction.op.substr(1) : "";
+        auto settle = [&](unsigned flag, bool setWhenTaken)
+        {
+            other->ccrKnown |= flag;
+            path.ccrKnown |= flag;
+            other->ccr = setWhenTaken ? (other->ccr | flag) : (other->ccr & ~flag);
+            path.ccr = setWhenTaken ? (path.ccr & ~flag) : (path.ccr | flag);
+        };
+        if (cc == "eq" || cc == "ne")
+            settle(CCR_Z, cc == "eq");
+        else if (cc == "mi" || cc == "pl")
+            settle(CCR_N, cc == "mi");
+        else if (cc == "cs" || cc == "cc" || cc == "lo" || cc == "hs")
+            settle(CCR_C, cc == "cs" || cc == "lo");
+        else if (cc == "vs" || cc == "vc")
+            settle(CCR_V, cc == "vs");
+    }
+
+    // An indexed operand whose index is not known, reading a table of the file (`movea.l Tables(pc,d0.w),a2`
+    // with d0 a routine's argument): one path for each entry the index can pick, up to a table's worth.
+    bool SplitOnIndex(Path& path, const Instruction& instruction, std::vector<Path>& picks)
+    {
+        if (instruction.kind != Instruction::Run)
+            return false;
+        for (const Operand* operand : {&instruction.source, &instruction.destination})
+        {
+            if (operand->index < 0 || (operand->mode != Operand::PcRelative && operand->mode != Operand::Displaced) ||
+                !operand->known)
+                continue;
+            Value& index = operand->index < 8 ? path.d[static_cast<size_t>(operand->index)]
+                                              : path.a[static_cast<size_t>(operand->index - 8)];
+            const std::uint32_t width = operand->indexLong ? 0xFFFFFFFFu : 0xFFFFu;
+            if ((index.known & width) == width)
+                continue;
+            std::uint32_t base = static_cast<std::uint32_t>(operand->value);
+            if (operand->mode == Operand::Displaced)
+            {
+                const Value& a = path.a[operand->reg];
+                if (a.known != 0xFFFFFFFFu)
+                    continue;
+                base += a.bits;
+            }
+            if (!m_program.InImage(base))
+                continue;
+            const std::uint32_t extent = m_program.DataExtent(base);
+            const auto size = static_cast<std::uint32_t>(std::max(instruction.size, 1));
+            std::vector<std::uint32_t> candidates;
+            for (std::uint32_t x = 0; x + size <= extent && x < 0x8000u; ++x)
+                if (((x ^ index.bits) & index.known & width) == 0)
+                {
+                    candidates.push_back(x);
+                    if (candidates.size() > MAX_TABLE_PICKS)
+                        break;
+                }
+            if (candidates.empty() || candidates.size() > MAX_TABLE_PICKS)
+                continue;
+            m_forks.push_back({instruction.line, index.origin});
+            const int fork = static_cast<int>(m_forks.size() - 1);
+            auto pick = [&](Path& into, std::uint32_t x, int way)
+            {
+                Value& i = operand->index < 8 ? into.d[static_cast<size_t>(operand->index)]
+                                              : into.a[static_cast<size_t>(operand->index - 8)];
+                i.bits = (i.bits & ~width) | x;
+                i.known |= width;
+                Record(into.forks, fork * 2 + way);
+            };
+            for (size_t k = 1; k < candidates.size(); ++k)
+            {
+                Path other = path;
+                pick(other, candidates[k], 1);
+                picks.push_back(std::move(other));
+            }
+            pick(path, candidates[0], 0);
+            return true;
+        }
+        return false;
     }
 
     // ---- instructions ----
@@ -1500,6 +1650,10 @@ private:
     const std::vector<Instruction>& m_code;
     int m_firstLine;
     int m_lastLine;
+    bool m_linesGiven;
+    Path m_start; // what an entry starts from: every register but the stack pointer not known
+    bool m_startMade = false;
+    std::uint64_t m_entrySteps = 0; // the steps of the entry being run
     std::vector<bool> m_visited;
     std::vector<std::string> m_origins;
     std::map<std::string, int> m_originIndex;

@@ -16,7 +16,8 @@
 // paths followed at once. Set-up code takes a few thousand steps and a handful of paths; a memory
 // clear of 64 KiB a byte at a time takes some 200,000.
 constexpr std::uint64_t RUN_STEP_LIMIT = 4'000'000;
-constexpr std::uint64_t PATH_STEP_LIMIT = 1'000'000;
+constexpr std::uint64_t ENTRY_STEP_LIMIT = 500'000; // one routine of many: a main loop may not take all
+constexpr std::uint64_t PATH_STEP_LIMIT = 500'000;
 constexpr size_t PATH_LIMIT = 256;
 // Routines that call routines, this deep at most.
 constexpr int CALL_DEPTH_LIMIT = 64;
