@@ -1,7 +1,10 @@
-// Conditional assembly, macros and repeats, in the forms of asm68k/SNASM, vasm, AS, Devpac and GNU as.
+// Conditional assembly, macros and repeats, in the forms of asm68k/SNASM, vasm, AS, Devpac and GNU as,
+// and the C preprocessor in front of GNU as.
 #include "readers/source/AssemblerFrontEnd.h"
 
+#include "readers/source/CPreprocessor.h"
 #include "readers/source/SourceText.h"
+#include "readers/source/SymbolTable.h"
 
 #include <cctype>
 
@@ -55,7 +58,8 @@ std::string OperationOf(std::string_view line, AssemblerDialect dialect)
 }
 
 // A call's arguments: split at commas outside parentheses, quotes and <...>; the angle brackets of
-// an argument that holds commas are removed. GNU as also separates arguments by blanks.
+// an argument that holds commas are removed. GNU as also separates arguments by blanks (a comma with
+// blanks around it is one separator).
 std::vector<std::string> SplitArguments(std::string_view text, bool gnu)
 {
     std::vector<std::string> arguments;
@@ -72,10 +76,17 @@ std::vector<std::string> SplitArguments(std::string_view text, bool gnu)
         arguments.emplace_back(argument);
         current.clear();
     };
-    const bool hasComma = FindOutsideQuotes(text, ',') != std::string_view::npos;
+    bool blankAfter = false; // GNU: blanks ended the argument being read, unless a comma follows
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (blankAfter && !blank)
+        {
+            blankAfter = false;
+            if (c != ',')
+                finish();
+        }
         if (scan.InString(c))
         {
             current += c;
@@ -85,11 +96,12 @@ std::vector<std::string> SplitArguments(std::string_view text, bool gnu)
             ++angle;
         else if (c == '>' && angle > 0)
             --angle;
-        if ((c == ',' || (gnu && !hasComma && std::isspace(static_cast<unsigned char>(c)))) &&
-            scan.depth <= 0 && angle == 0)
+        if ((c == ',' || (gnu && blank)) && scan.depth <= 0 && angle == 0)
         {
-            if (c == ',' || !Trim(current).empty())
+            if (c == ',')
                 finish();
+            else if (!Trim(current).empty())
+                blankAfter = true;
             continue;
         }
         current += c;
@@ -102,11 +114,135 @@ std::string ToLowerCopy(std::string_view text)
 {
     return ToLower(text);
 }
+
+// Whether a line is a directive of the C preprocessor, as code run through cpp writes them: the # glued
+// to #define NAME, #undef NAME, #ifdef NAME, #ifndef NAME, #include "file" or <file>, #if, #elif,
+// #else or #endif. A comment line of GNU as (# text) is none of them.
+bool IsPreprocessorDirective(std::string_view line)
+{
+    const std::string_view code = Trim(line);
+    if (code.size() < 3 || code.front() != '#')
+        return false;
+    size_t end = 1;
+    while (end < code.size() && std::isalpha(static_cast<unsigned char>(code[end])))
+        ++end;
+    const std::string_view word = code.substr(1, end - 1);
+    const std::string_view rest = Trim(code.substr(end));
+    if (end < code.size() && !std::isspace(static_cast<unsigned char>(code[end])) &&
+        !(code[end] == '(' && (word == "if" || word == "elif")) && !(code[end] == '/'))
+        return false;
+    auto name = [&rest]()
+    {
+        size_t length = 0;
+        while (length < rest.size() && IsNameChar(rest[length]) && rest[length] != '.' &&
+               rest[length] != '@' && rest[length] != '?')
+            ++length;
+        return length > 0 && !std::isdigit(static_cast<unsigned char>(rest.front()));
+    };
+    if (word == "define" || word == "undef" || word == "ifdef" || word == "ifndef")
+        return name();
+    if (word == "include")
+        return !rest.empty() && (rest.front() == '"' || rest.front() == '<');
+    if (word == "if" || word == "elif")
+        return !rest.empty();
+    return word == "else" || word == "endif";
+}
+
+// Whether the file is read through the C preprocessor: it holds its directives.
+bool UsesCPreprocessor(std::string_view text)
+{
+    // Only a line whose code starts with # can be one: found with a search for the character.
+    for (size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1))
+    {
+        size_t start = hash;
+        while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t'))
+            --start;
+        if (start > 0 && text[start - 1] != '\n')
+            continue;
+        const size_t end = text.find('\n', hash);
+        if (IsPreprocessorDirective(text.substr(hash, end == std::string_view::npos ? end : end - hash)))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-AssemblerFrontEnd::AssemblerFrontEnd(std::string_view text, AssemblerDialect dialect)
-    : m_text(text), m_dialect(dialect)
+std::string MacroCallsText(const StatementPlace& place)
 {
+    // The innermost calls; past a few, how many more there are around them.
+    constexpr size_t CALLS_SAID = 3;
+    std::string text;
+    for (size_t i = 0; i < place.calls.size() && i < CALLS_SAID; ++i)
+        text += (i == 0 ? "in the macro `" : ", in the macro `") + Quoted(place.calls[i].name) +
+                "` called at line " + std::to_string(place.calls[i].line);
+    if (place.calls.size() > CALLS_SAID)
+        text += ", and " + std::to_string(place.calls.size() - CALLS_SAID) + " calls around them";
+    return text;
+}
+
+StatementPlace AssemblerFrontEnd::Handler::Place() const
+{
+    if (!m_frontEnd)
+        return {};
+    return m_frontEnd->PlaceOf(m_frontEnd->m_lineFrames, m_frontEnd->m_standing);
+}
+
+ReadError AssemblerFrontEnd::Handler::ErrorHere(int line, std::string token, std::string message) const
+{
+    const StatementPlace place = Place();
+    if (place.calls.empty())
+        return {line, std::move(token), std::move(message)};
+    return {place.line, std::move(token), std::move(message) + "; " + MacroCallsText(place)};
+}
+
+AssemblerFrontEnd::AssemblerFrontEnd(std::string_view text, AssemblerDialect dialect,
+                                     std::map<std::string, std::int64_t> defines)
+    : m_text(text), m_dialect(dialect), m_defines(std::move(defines))
+{
+}
+
+StatementPlace AssemblerFrontEnd::PlaceOf(size_t frames, int line) const
+{
+    StatementPlace place;
+    place.line = line;
+    for (size_t i = std::min(frames, m_frames.size()); i-- > 0;)
+        if (m_frames[i].isMacro)
+            place.calls.push_back({m_frames[i].name, m_frames[i].callLine});
+    return place;
+}
+
+bool AssemblerFrontEnd::Preprocess()
+{
+    // cpp runs over the whole file before the assembler reads any of it: its output is the file's
+    // lines, each with its own number, without the directives, the lines of branches not taken and C's
+    // comments, and with its macros replaced by what they stand for.
+    SymbolTable symbols(m_defines, NumberSyntax::C);
+    CPreprocessor preprocessor(m_text, symbols, CPreprocessor::Language::Assembler);
+    ReadError expandError;
+    const bool read = preprocessor.Run(
+        [&](std::string_view code, int line)
+        {
+            if (!expandError.message.empty())
+                return;
+            PreprocessedLine expanded{{}, line};
+            std::string message;
+            if (!preprocessor.Expand(code, true, expanded.text, message))
+                expandError = {line, std::string(Trim(code)), message};
+            else
+                m_preprocessedLines.push_back(std::move(expanded));
+        },
+        *m_error, [this](int line, std::string text) { m_handler->Note(line, std::move(text)); });
+    if (!read)
+    {
+        m_failed = true;
+        return false;
+    }
+    if (!expandError.message.empty())
+    {
+        Fail(expandError.line, std::move(expandError.token), std::move(expandError.message));
+        return false;
+    }
+    return true;
 }
 
 std::string AssemblerFrontEnd::ExpansionLimit()
@@ -123,6 +259,21 @@ void AssemblerFrontEnd::Fail(int line, std::string token, std::string message)
     *m_error = {line, std::move(token), std::move(message)};
 }
 
+void AssemblerFrontEnd::FailAtEnd(const Frame& frame, std::string message)
+{
+    // At the call (or the rept) whose body ends, with the calls around it.
+    const StatementPlace place = PlaceOf(m_frames.size() - 1, frame.callLine);
+    Fail(place.line, frame.name, place.calls.empty() ? message : message + "; " + MacroCallsText(place));
+}
+
+void AssemblerFrontEnd::FailHere(int number, std::string token, std::string message)
+{
+    const StatementPlace place = PlaceOf(m_lineFrames, m_standing);
+    if (place.calls.empty())
+        return Fail(number, std::move(token), std::move(message));
+    Fail(place.line, std::move(token), std::move(message) + "; " + MacroCallsText(place));
+}
+
 bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
 {
     while (!m_frames.empty())
@@ -132,8 +283,7 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
         {
             if (m_conditions.size() > frame.conditions)
             {
-                Fail(frame.line, frame.name,
-                     "a conditional block (if) left open at the end of the repeated body");
+                FailAtEnd(frame, "a conditional block (if) left open at the end of the repeated body");
                 return false;
             }
             --frame.repeatsLeft;
@@ -141,6 +291,8 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
         }
         if (frame.next < frame.lines.size())
         {
+            m_standing = frame.standing[frame.next];
+            m_lineFrames = m_frames.size();
             line = frame.lines[frame.next++];
             number = frame.line;
             return true;
@@ -148,12 +300,21 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
         // The assemblers refuse an if that a macro's or a repeat's body leaves open.
         if (m_conditions.size() > frame.conditions)
         {
-            Fail(frame.line, frame.name,
-                 std::string("a conditional block (if) left open at the end of ") +
-                     (frame.isMacro ? "the macro" : "the repeated body"));
+            FailAtEnd(frame, std::string("a conditional block (if) left open at the end of ") +
+                                 (frame.isMacro ? "the macro" : "the repeated body"));
             return false;
         }
         m_frames.pop_back();
+    }
+    m_lineFrames = 0;
+    if (m_preprocessed)
+    {
+        if (m_nextPreprocessed >= m_preprocessedLines.size())
+            return false;
+        const PreprocessedLine& taken = m_preprocessedLines[m_nextPreprocessed++];
+        line = taken.text;
+        number = m_lineNumber = m_standing = taken.line;
+        return true;
     }
     if (m_position >= m_text.size())
         return false;
@@ -169,7 +330,7 @@ bool AssemblerFrontEnd::NextLine(std::string_view& line, int& number)
         return taken;
     };
     line = takeLine();
-    number = m_lineNumber;
+    number = m_standing = m_lineNumber;
     // AS continues a line that ends in a backslash after a blank or a comma on the next one.
     auto continues = [](std::string_view text)
     {
@@ -197,6 +358,15 @@ bool AssemblerFrontEnd::Run(Handler& handler, Decisions& decisions, ReadError& e
     m_handler = &handler;
     m_decisions = &decisions;
     m_error = &error;
+    handler.m_frontEnd = this;
+    struct Detach
+    {
+        Handler& handler;
+        ~Detach() { handler.m_frontEnd = nullptr; }
+    } detach{handler};
+    m_preprocessed = UsesCPreprocessor(m_text);
+    if (m_preprocessed && !Preprocess())
+        return false;
     std::string_view line;
     int number = 0;
     while (!m_failed && !handler.Failed() && !m_ended && NextLine(line, number))
@@ -204,7 +374,7 @@ bool AssemblerFrontEnd::Run(Handler& handler, Decisions& decisions, ReadError& e
     if (handler.Failed())
         return false;
     if (!m_failed && m_capture != Capture::None)
-        Fail(m_captureLine, m_capture == Capture::Macro ? m_captured.name : "rept",
+        Fail(m_captureStanding, m_capture == Capture::Macro ? m_captured.name : "rept",
              m_capture == Capture::Macro ? "a macro definition without its endm" : "a rept without its endr");
     if (!m_failed && !m_conditions.empty())
         Fail(m_lineNumber, "", "a conditional block (if) without its endif");
@@ -233,6 +403,7 @@ void AssemblerFrontEnd::ReadLine(std::string_view line, int number)
                 }
                 // A repeat is its body, the given number of times, read where it stands.
                 std::vector<std::string> body = std::move(m_captured.body);
+                std::vector<int> standing = std::move(m_captured.bodyLines);
                 m_captured = Macro();
                 if (m_repeatCount <= 0)
                     return;
@@ -248,8 +419,10 @@ void AssemblerFrontEnd::ReadLine(std::string_view line, int number)
                 m_expandedBytes += count * bodyBytes;
                 Frame frame;
                 frame.lines = std::move(body);
+                frame.standing = std::move(standing);
                 frame.repeatsLeft = m_repeatCount - 1;
                 frame.line = m_captureLine;
+                frame.callLine = m_captureStanding;
                 frame.name = "rept";
                 frame.conditions = m_conditions.size();
                 m_frames.push_back(std::move(frame));
@@ -257,6 +430,7 @@ void AssemblerFrontEnd::ReadLine(std::string_view line, int number)
             }
         }
         m_captured.body.emplace_back(line);
+        m_captured.bodyLines.push_back(m_standing);
         return;
     }
     SplitCode(line, m_dialect, m_inComment, m_statements);
@@ -278,6 +452,14 @@ void AssemblerFrontEnd::ReadLine(std::string_view line, int number)
 void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
 {
     const AsmStatement statement = ParseAsmStatement(code);
+    // Without --bitwise-or GNU as would start a comment at a | glued between two operands, which is
+    // read as OR here: the reading is said, as the input cannot tell which was meant.
+    if (m_dialect == AssemblerDialect::Gnu && Active() && code.find('|') != std::string_view::npos)
+        if (const size_t bar = FindGluedOrBar(code); bar != std::string_view::npos)
+            m_handler->Note(number, "the | in `" + Quoted(Trim(code)) +
+                                        "` is read as OR, as GNU as reads it with --bitwise-or; without that "
+                                        "option it starts a comment, and the statement is `" +
+                                        Quoted(Trim(code.substr(0, bar))) + "`");
     if (Conditional(statement, number) || !Active())
         return;
 
@@ -302,16 +484,17 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
         {
             const ExpressionValue count = m_handler->Evaluate(statement.operands);
             if (count.kind == ExpressionValue::Error)
-                return Fail(number, std::string(statement.operands), count.message);
+                return FailHere(number, std::string(statement.operands), count.message);
             if (count.kind == ExpressionValue::Number && count.value < 0)
-                return Fail(number, std::string(statement.operands),
-                            "a negative repeat count (" + std::to_string(count.value) + ")");
+                return FailHere(number, std::string(statement.operands),
+                                "a negative repeat count (" + std::to_string(count.value) + ")");
             repeats = count.kind == ExpressionValue::Number ? count.value : UNKNOWN_COUNT;
             m_decisions->counts.push_back(repeats);
         }
         m_capture = Capture::Repeat;
         m_captureDepth = 0;
         m_captureLine = number;
+        m_captureStanding = m_standing;
         m_repeatCount = repeats;
         return;
     }
@@ -333,13 +516,13 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
                 m_exited = true;
                 return;
             }
-        return Fail(number, std::string(statement.opText), statement.op + " outside a macro");
+        return FailHere(number, std::string(statement.opText), statement.op + " outside a macro");
     }
     if (!statement.op.empty() && (statement.op.front() == 'e' || statement.op.front() == '.') &&
         (IsMacroEnd(statement.op) || IsRepeatEnd(statement.op)))
-        return Fail(number, std::string(statement.opText),
-                    "an " + std::string(statement.opText) + " without its " +
-                        (statement.op == "endr" || statement.op == ".endr" ? "rept" : "macro or rept"));
+        return FailHere(number, std::string(statement.opText),
+                        "an " + std::string(statement.opText) + " without its " +
+                            (statement.op == "endr" || statement.op == ".endr" ? "rept" : "macro or rept"));
     if (!statement.op.empty())
     {
         const auto macro = m_macros.find(statement.op);
@@ -355,9 +538,9 @@ void AssemblerFrontEnd::ReadStatement(std::string_view code, int number)
         bare.remove_prefix(1);
     // The assembler stops at an error the source raises where it is assembled.
     if (bare == "fail" || bare == "error" || bare == "err" || bare == "fatal")
-        return Fail(number, std::string(statement.opText),
-                    "the source stops here with its own error" +
-                        (statement.operands.empty() ? std::string() : ": " + Quoted(statement.operands)));
+        return FailHere(number, std::string(statement.opText),
+                        "the source stops here with its own error" +
+                            (statement.operands.empty() ? std::string() : ": " + Quoted(statement.operands)));
     if (bare == "include" || bare == "incbin" || bare == "binclude")
         m_handler->Note(number, "`" + std::string(statement.opText) + " " + Quoted(statement.operands) +
                                     "` is not followed: only this file is read");
@@ -377,15 +560,26 @@ void AssemblerFrontEnd::End(int number)
     std::vector<std::string_view> statements;
     int line = m_lineNumber;
     bool code = false;
-    ForEachLineWhile(m_text.substr(m_position),
-                     [&](std::string_view text, int)
-                     {
-                         ++line;
-                         SplitCode(text, m_dialect, inComment, statements);
-                         for (const std::string_view statement : statements)
-                             code = code || !ParseAsmStatement(statement).op.empty();
-                         return !code;
-                     });
+    auto holdsCode = [&](std::string_view text)
+    {
+        SplitCode(text, m_dialect, inComment, statements);
+        for (const std::string_view statement : statements)
+            code = code || !ParseAsmStatement(statement).op.empty();
+        return code;
+    };
+    if (m_preprocessed)
+        for (size_t next = m_nextPreprocessed; next < m_preprocessedLines.size() && !code; ++next)
+        {
+            line = m_preprocessedLines[next].line;
+            holdsCode(m_preprocessedLines[next].text);
+        }
+    else
+        ForEachLineWhile(m_text.substr(m_position),
+                         [&](std::string_view text, int)
+                         {
+                             ++line;
+                             return !holdsCode(text);
+                         });
     if (code)
         m_handler->Note(number, "the code after `end` (from line " + std::to_string(line) +
                                     ") is not read, as the assembler reads nothing after end");
@@ -421,15 +615,15 @@ bool AssemblerFrontEnd::Conditional(const AsmStatement& statement, int number)
     }
     if (m_conditions.empty())
     {
-        Fail(number, std::string(statement.opText), "an " + std::string(bare) + " without its if");
+        FailHere(number, std::string(statement.opText), "an " + std::string(bare) + " without its if");
         return true;
     }
     Condition& condition = m_conditions.back();
     if (!closes && condition.sawElse)
     {
-        Fail(number, std::string(statement.opText),
-             isElse ? "a second else in one conditional block"
-                    : "an " + std::string(bare) + " after the else of its if");
+        FailHere(number, std::string(statement.opText),
+                 isElse ? "a second else in one conditional block"
+                        : "an " + std::string(bare) + " after the else of its if");
         return true;
     }
     if (closes)
@@ -467,7 +661,7 @@ bool AssemblerFrontEnd::Decide(std::string_view condition, const std::string& op
     {
         if (!IsAsmIdentifier(operand))
         {
-            Fail(number, std::string(operand), op + " takes one name");
+            FailHere(number, std::string(operand), op + " takes one name");
             return false;
         }
         result = m_handler->IsDefined(std::string(operand)) == (op == "ifdef") ? 1 : 0;
@@ -487,7 +681,7 @@ bool AssemblerFrontEnd::Decide(std::string_view condition, const std::string& op
         };
         if (parts.size() != 2)
         {
-            Fail(number, std::string(operand), op + " compares two strings");
+            FailHere(number, std::string(operand), op + " compares two strings");
             return false;
         }
         result = (unquoted(parts[0]) == unquoted(parts[1])) == (op == "ifc") ? 1 : 0;
@@ -497,7 +691,7 @@ bool AssemblerFrontEnd::Decide(std::string_view condition, const std::string& op
         const ExpressionValue value = m_handler->Evaluate(operand);
         if (value.kind == ExpressionValue::Error)
         {
-            Fail(number, value.token, value.message);
+            FailHere(number, value.token, value.message);
             return false;
         }
         // A condition on what is not known here (a name defined in another file, where code sits as
@@ -548,8 +742,11 @@ void AssemblerFrontEnd::StartMacro(const AsmStatement& statement, int number)
             parameters = Trim(parameters.substr(1));
     }
     if (macro.name.empty())
-        return Fail(number, std::string(statement.opText), "a macro without a name");
-    for (const std::string& parameter : SplitArguments(parameters, m_dialect != AssemblerDialect::Motorola))
+        return FailHere(number, std::string(statement.opText), "a macro without a name");
+    // GNU's .macro separates its parameters, and a call its arguments, by blanks as well as commas,
+    // wherever the line stands (a .macro at a line's start does not make the file GNU as's).
+    macro.gnu = m_dialect != AssemblerDialect::Motorola || statement.op == ".macro";
+    for (const std::string& parameter : SplitArguments(parameters, macro.gnu))
     {
         std::string name = parameter;
         std::string fallback;
@@ -574,10 +771,12 @@ void AssemblerFrontEnd::StartMacro(const AsmStatement& statement, int number)
     m_capture = Capture::Macro;
     m_captureDepth = 0;
     m_captureLine = number;
+    m_captureStanding = m_standing;
 }
 
 void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int number)
 {
+    // A limit is the whole expansion's: it is said at the line whose call started it.
     if (m_frames.size() >= static_cast<size_t>(MACRO_DEPTH_LIMIT))
         return Fail(number, std::string(call.opText),
                     "macro calls nested more than " + std::to_string(MACRO_DEPTH_LIMIT) +
@@ -586,8 +785,31 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
         return Fail(number, std::string(call.opText), ExpansionLimit());
     m_expandedLines += macro.body.size();
 
-    const std::vector<std::string> arguments =
-        SplitArguments(call.operands, m_dialect != AssemblerDialect::Motorola);
+    const std::vector<std::string> given = SplitArguments(call.operands, macro.gnu);
+    // GNU as also gives an argument by its parameter's name (SETR val=2), and the next one without a
+    // name goes to the parameter after it.
+    std::vector<std::string> arguments;
+    arguments.reserve(given.size());
+    size_t nextArgument = 0;
+    for (const std::string& text : given)
+    {
+        size_t place = nextArgument;
+        std::string value = text;
+        if (macro.gnu)
+            if (const size_t equals = text.find('=');
+                equals != std::string::npos && equals + 1 < text.size() && text[equals + 1] != '=')
+                if (const auto parameter =
+                        macro.parameterIndex.find(Trim(std::string_view(text).substr(0, equals)));
+                    parameter != macro.parameterIndex.end())
+                {
+                    place = parameter->second;
+                    value = std::string(Trim(std::string_view(text).substr(equals + 1)));
+                }
+        if (arguments.size() <= place)
+            arguments.resize(place + 1);
+        arguments[place] = std::move(value);
+        nextArgument = place + 1;
+    }
     auto argument = [&](size_t index) -> std::string
     {
         if (index < arguments.size() && !arguments[index].empty())
@@ -595,7 +817,8 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
         return index < macro.defaults.size() ? macro.defaults[index] : std::string();
     };
     const std::string unique = "_" + std::to_string(++m_uniqueCounter);
-    const std::string count = std::to_string(arguments.size());
+    const std::string count = std::to_string(given.size());
+    const std::string_view allArguments = Trim(call.operands);
     const std::string size = call.size ? std::string(1, call.size) : std::string();
     bool bareNames = !macro.parameters.empty();
     for (const std::string& line : macro.body)
@@ -609,6 +832,8 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
 
     Frame frame;
     frame.line = number;
+    frame.callLine = m_standing;
+    frame.standing = macro.bodyLines;
     frame.conditions = m_conditions.size();
     frame.isMacro = true;
     frame.name = macro.name;
@@ -635,6 +860,13 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
                     i += 2;
                     continue;
                 }
+                if (next == '#')
+                {
+                    out += count; // the number of arguments (asm68k, vasm)
+                    i += 2;
+                    continue;
+                }
+
                 if (next >= '1' && next <= '9')
                 {
                     out += argument(static_cast<size_t>(next - '1'));
@@ -666,6 +898,14 @@ void AssemblerFrontEnd::Expand(const Macro& macro, const AsmStatement& call, int
                 {
                     out += count;
                     i = end;
+                    continue;
+                }
+                if (word == "_")
+                {
+                    out.append(allArguments); // every argument as the call writes them (asm68k)
+                    i = end;
+                    if (!withinLimit())
+                        return Fail(number, std::string(call.opText), ExpansionLimit());
                     continue;
                 }
             }

@@ -187,20 +187,43 @@ bool IsDefinitionWord(const std::string& word)
 
 namespace
 {
-// Whether a | at `bar` of a GNU line is the OR of --bitwise-or: it stands inside parentheses, between
-// two operand characters, or before more of the instruction (a comma, a %-register).
+// The characters a | stands between when it joins two operands of an expression: a value, a name, a
+// closing parenthesis or a macro's parameter before it; a value, a name or an opening parenthesis after.
+bool EndsOperand(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ')' || c == '_' || c == '\'';
+}
+
+bool StartsOperand(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == '$' || c == '_' || c == '\\' ||
+           c == '~' || c == '\'';
+}
+
+// A | glued between two operands: 0x8000|0x14, \reg|\val.
+bool IsGluedBar(std::string_view code, size_t bar)
+{
+    return bar > 0 && bar + 1 < code.size() && EndsOperand(code[bar - 1]) && StartsOperand(code[bar + 1]);
+}
+
+// Whether the end of `code` stands inside parentheses it opened.
+bool InsideParentheses(std::string_view code)
+{
+    int depth = 0;
+    for (const char c : code)
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    return depth > 0;
+}
+
+// Whether a | at `bar` of a GNU line proves that the source is assembled with --bitwise-or: as the
+// start of a comment it would leave a parenthesis open, or an instruction without the operands after
+// it (a comma, then a %-register).
 bool IsOrBar(std::string_view code, size_t bar)
 {
     int depth = 0;
     for (size_t i = 0; i < bar; ++i)
         depth += code[i] == '(' ? 1 : code[i] == ')' ? -1 : 0;
     if (depth > 0)
-        return true;
-    const char before = bar > 0 ? code[bar - 1] : ' ';
-    const char after = bar + 1 < code.size() ? code[bar + 1] : ' ';
-    const bool operandBefore = std::isalnum(static_cast<unsigned char>(before)) || before == ')';
-    const bool operandAfter = std::isalnum(static_cast<unsigned char>(after)) || after == '(' || after == '$';
-    if (operandBefore && operandAfter)
         return true;
     const std::string_view rest = code.substr(bar + 1);
     for (size_t i = 0; i < rest.size(); ++i)
@@ -259,7 +282,10 @@ AssemblerDialect DetectAssemblerDialect(std::string_view text)
                              else if (line[i] == '|')
                              {
                                  bitwiseOr = IsOrBar(line, i);
-                                 break; // a | that is no OR starts a comment: the rest is its text
+                                 // A | that is no OR starts a comment: the rest is its text. One glued
+                                 // between two operands is read as OR either way.
+                                 if (!IsGluedBar(line, i))
+                                     break;
                              }
                          }
                          return !bitwiseOr && number < LINES_LOOKED_AT;
@@ -305,7 +331,10 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
                 break;
             continue;
         }
-        if (c == '|' && barIsComment)
+        // Without --bitwise-or a | starts a comment, unless it stands where a comment cannot: inside
+        // parentheses, or glued between two operands of an expression (0x8000|0x14), read as OR.
+        if (c == '|' && barIsComment && !IsGluedBar(line, i) &&
+            !InsideParentheses(line.substr(start, i - start)))
             break;
         if (c == '/' && i + 1 < line.size() && line[i + 1] == '*')
         {
@@ -327,6 +356,24 @@ void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
         }
     }
     statements.push_back(line.substr(start, std::min(i, line.size()) - start));
+}
+
+size_t FindGluedOrBar(std::string_view code)
+{
+    int depth = 0;
+    for (size_t i = 0; i < code.size(); ++i)
+    {
+        const char c = code[i];
+        if (c == '"' || c == '\'')
+            i = SkipQuoted(code, i) - 1;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '|' && depth <= 0 && IsGluedBar(code, i))
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 bool IsAsmIdentifier(std::string_view text)
@@ -359,16 +406,18 @@ AsmStatement ParseAsmStatement(std::string_view code)
         // `.data dc.w 0`: a local label that reads like a GNU directive, told apart by the operation
         // after it.
         char afterSize = 0;
-        const std::string after = word.front() == '.' ? LowerOp(FirstWord(Trim(rest.substr(word.size()))), afterSize) : "";
-        const bool dotLabel = !after.empty() && (IsKnownInstruction(after) || DataListSize(after, afterSize) > 0);
+        const std::string after =
+            word.front() == '.' ? LowerOp(FirstWord(Trim(rest.substr(word.size()))), afterSize) : "";
+        const bool dotLabel =
+            !after.empty() && (IsKnownInstruction(after) || DataListSize(after, afterSize) > 0);
         if ((!IsKnownInstruction(lower) && !IsKnownDirective(lower) && lower != "macro") || dotLabel)
         {
             statement.label = word;
             rest = Trim(rest.substr(word.size()));
             // A first word that is no name is read past only when an instruction or directive follows
             // (bytes of garbage before code); otherwise the line is no statement (prose, a broken line).
-            const bool localLabel =
-                word.size() > 1 && (word.front() == '.' || word.front() == '@') && IsAsmIdentifier(word.substr(1));
+            const bool localLabel = word.size() > 1 && (word.front() == '.' || word.front() == '@') &&
+                                    IsAsmIdentifier(word.substr(1));
             if (!IsAsmIdentifier(word) && !localLabel)
             {
                 char nextSize = 0;

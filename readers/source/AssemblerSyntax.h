@@ -24,6 +24,11 @@ AssemblerDialect DetectAssemblerDialect(std::string_view text);
 void SplitCode(std::string_view line, AssemblerDialect dialect, bool& inComment,
                std::vector<std::string_view>& statements);
 
+// The first | of a statement's code (GNU as without --bitwise-or) that SplitCode kept as OR because it
+// is glued between two operands outside parentheses, where GNU as would start a comment: the input
+// cannot tell which was meant. npos when there is none.
+size_t FindGluedOrBar(std::string_view code);
+
 struct AsmStatement
 {
     std::string_view label;

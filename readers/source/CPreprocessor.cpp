@@ -23,8 +23,10 @@ bool IsNameChar(char c)
 }
 
 // The code of a line: comments removed (a /* */ comment may run over lines, `inComment` carries it),
-// strings and character constants kept only as their quotes so that nothing in them is read.
-std::string StripComments(std::string_view line, bool& inComment)
+// strings and character constants kept only as their quotes so that nothing in them is read. In
+// assembler code strings are kept as written (they are the data the program holds), and an apostrophe
+// that no other closes on the line is a character of the code (GNU as's 'c, a comment's don't).
+std::string StripComments(std::string_view line, bool& inComment, bool assembler)
 {
     std::string code;
     code.reserve(line.size());
@@ -73,7 +75,24 @@ std::string StripComments(std::string_view line, bool& inComment)
             continue;
         }
         if (c == '"' || c == '\'')
+        {
+            if (assembler)
+            {
+                const size_t close = line.find(c, i + 1);
+                if (close != std::string_view::npos)
+                {
+                    code.append(line.substr(i, close + 1 - i));
+                    i = close;
+                    continue;
+                }
+                if (c == '\'')
+                {
+                    code += c;
+                    continue;
+                }
+            }
             quote = c;
+        }
         code += c;
     }
     return code;
@@ -151,7 +170,8 @@ void CallArguments(std::string_view text, size_t open, size_t close, std::vector
 }
 } // namespace
 
-CPreprocessor::CPreprocessor(std::string_view text, SymbolTable& symbols) : m_text(text), m_symbols(symbols)
+CPreprocessor::CPreprocessor(std::string_view text, SymbolTable& symbols, Language language)
+    : m_text(text), m_symbols(symbols), m_language(language)
 {
 }
 
@@ -182,7 +202,8 @@ bool CPreprocessor::Run(const std::function<void(std::string_view code, int line
                     if (continues)
                         return;
                     const bool wasInComment = inComment;
-                    const std::string code = StripComments(logical, inComment);
+                    const std::string code =
+                        StripComments(logical, inComment, m_language == Language::Assembler);
                     if (inComment && !wasInComment)
                         commentLine = logicalLine;
                     const std::string written = std::move(logical);

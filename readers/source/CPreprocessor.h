@@ -3,7 +3,9 @@
 // object-like and function-like macros. Object-like macros become constants of the symbol table (so
 // that a chain of them is evaluated once each, never expanded into a text that doubles at each
 // level); function-like macros are expanded in the text of a statement where they are called.
-// #include is not followed (a note says so): the input is read as it stands.
+// #include is not followed (a note says so): the input is read as it stands. It also runs in front of
+// assembler source, as GNU as's .S files are built, where strings stay as written and an apostrophe
+// that closes nothing is a character of the code.
 #pragma once
 
 #include "readers/source/ConditionalBlock.h"
@@ -29,10 +31,17 @@ public:
         std::string body;
     };
 
-    CPreprocessor(std::string_view text, SymbolTable& symbols);
+    // The language of the code around the directives.
+    enum class Language
+    {
+        C,
+        Assembler,
+    };
 
-    // Hands each line of code that is compiled (without comments and directives; strings emptied) to
-    // `take` with its line number. False, with `error` set, when a directive cannot be read.
+    CPreprocessor(std::string_view text, SymbolTable& symbols, Language language = Language::C);
+
+    // Hands each line of code that is compiled (without comments and directives; in C strings emptied)
+    // to `take` with its line number. False, with `error` set, when a directive cannot be read.
     // `note` hears of what is passed over (an #include, which is not followed).
     bool Run(const std::function<void(std::string_view code, int line)>& take, ReadError& error,
              const std::function<void(int line, std::string text)>& note = {});
@@ -57,6 +66,7 @@ private:
 
     std::string_view m_text;
     SymbolTable& m_symbols;
+    Language m_language;
     std::map<std::string, Macro, std::less<>> m_macros;
     std::vector<Condition> m_conditions;
     std::function<void(int line, std::string text)> m_note;

@@ -913,6 +913,7 @@ bool LooksLikeC(std::string_view text)
     // the assembler's with its ; comments removed. A comment of one can never make the other.
     int c = 0;
     int assembler = 0;
+    int directives = 0; // the preprocessor's lines, which assembler run through cpp has as well
     bool inComment = false;
     // A file keeps to one language: its first few thousand lines of code tell which.
     constexpr int LINES_COUNTED = 4000;
@@ -949,12 +950,14 @@ bool LooksLikeC(std::string_view text)
                                                               : line.substr(0, FindOutsideQuotes(line, ';'));
                          if (IsAssemblerInstruction(asmCode))
                              ++assembler;
-                         else if (IsCCode(cCode) && (IsCCode(asmCode) || Trim(cCode).back() == ';' ||
-                                                     Trim(cCode).front() == '#'))
+                         else if (IsCCode(cCode) && Trim(cCode).front() == '#')
+                             ++directives;
+                         else if (IsCCode(cCode) && (IsCCode(asmCode) || Trim(cCode).back() == ';'))
                              ++c;
                          else if (IsAssemblerCode(asmCode))
                              ++assembler;
-                         return c + assembler < LINES_COUNTED;
+                         return c + assembler + directives < LINES_COUNTED;
                      });
-    return c > 0 && c >= assembler;
+    // Directives alone (a header of #defines) are C's.
+    return (c > 0 && c >= assembler) || (c == 0 && assembler == 0 && directives > 0);
 }
