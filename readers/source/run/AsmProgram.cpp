@@ -13,8 +13,6 @@ namespace
 // An included binary's size is not known here: what follows it is placed this far on, so that a
 // table after it is still read right and a count across it is plainly wrong, never near.
 constexpr std::uint32_t UNKNOWN_SIZE_GAP = 0x100000;
-// The image may not outgrow this: a hostile `ds.b` must not take the memory.
-constexpr std::uint32_t IMAGE_LIMIT = 64 * 1024 * 1024;
 // The size given to an instruction in the image. Its bytes are never read as data (code read as data
 // is unknown), so only counts across code (`End-Start` over a routine) depend on it.
 constexpr std::uint32_t INSTRUCTION_BYTES = 2;
@@ -106,6 +104,11 @@ std::string_view WithoutAddressSize(std::string_view text, bool& sized)
         }
     }
     return text;
+}
+
+bool IsShort(std::string_view text)
+{
+    return text.size() > 2 && (text.back() == 'w' || text.back() == 'W');
 }
 
 bool IsBranch(const std::string& op)
@@ -371,6 +374,8 @@ Operand AsmProgram::Decode(std::string_view raw, const SymbolLookup& lookup, Num
                 // (expr), (expr).w, (expr).l: an absolute address.
                 operand.mode = Operand::Absolute;
                 evaluate(inner, operand);
+                if (sized && IsShort(text) && operand.known)
+                    operand.value = static_cast<std::int16_t>(operand.value & 0xFFFF);
                 operand.text = "(" + std::string(Trim(inner)) + ")";
                 return operand;
             }
@@ -378,6 +383,9 @@ Operand AsmProgram::Decode(std::string_view raw, const SymbolLookup& lookup, Num
     }
     operand.mode = Operand::Absolute;
     evaluate(body, operand);
+    // An absolute short address is a word the CPU sign-extends: $C004.w is $FFC004, work RAM.
+    if (sized && IsShort(text) && operand.known)
+        operand.value = static_cast<std::int16_t>(operand.value & 0xFFFF);
     operand.text = std::string(body);
     return operand;
 }
@@ -501,7 +509,11 @@ void AsmProgram::Add(const AsmStatement& statement, int line, bool inRange, cons
         m_lastWasData = true;
         return;
     }
-    const bool instruction = IsKnownInstruction(op);
+    // GNU as's jra and jCC are bra and bCC with the size left to the assembler.
+    static const std::unordered_set<std::string> GNU_JUMPS = {
+        "jra", "jhi", "jls", "jcc", "jcs", "jhs", "jlo", "jne", "jeq", "jvc", "jvs", "jpl", "jmi", "jge", "jlt", "jgt", "jle"};
+    const bool gnuJump = GNU_JUMPS.count(op) != 0;
+    const bool instruction = IsKnownInstruction(op) || gnuJump;
     if (!instruction)
     {
         if (IsKnownDirective(op) || !IsAsmIdentifier(statement.opText))
@@ -519,13 +531,15 @@ void AsmProgram::Add(const AsmStatement& statement, int line, bool inRange, cons
     if (inRange)
         ++m_code;
     Instruction instr;
-    instr.op = op;
+    instr.op = gnuJump ? "b" + op.substr(1) : op;
+    if (instr.op == "bra" && gnuJump)
+        instr.op = "bra";
     instr.line = line;
     instr.inRange = inRange;
     instr.size = SizeBytes(statement.size, op);
-    instr.kind = IsFollowed(op) ? Instruction::Run : Instruction::NotFollowed;
+    instr.kind = IsFollowed(instr.op) ? Instruction::Run : Instruction::NotFollowed;
     std::vector<std::string_view> parts = SplitOperands(statement.operands);
-    if (IsBranch(op))
+    if (IsBranch(instr.op))
     {
         // The last operand is the target: a label of the file, or somewhere outside it.
         std::string_view target = parts.empty() ? std::string_view() : Trim(parts.back());
@@ -574,7 +588,7 @@ void AsmProgram::Add(const AsmStatement& statement, int line, bool inRange, cons
         if (parts.size() > 2)
             instr.kind = Instruction::NotFollowed;
     }
-    if (op == "bra" || op == "jmp" || op == "jbra" || op == "rts" || op == "rte" || op == "rtr")
+    if (instr.op == "bra" || op == "jmp" || op == "jbra" || op == "rts" || op == "rte" || op == "rtr")
         instr.fallsThrough = false;
     Push(std::move(instr), m_pendingLabel);
     m_pendingLabel = false;

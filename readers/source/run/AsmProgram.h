@@ -18,6 +18,8 @@
 // place in this image, above anything the Mega Drive maps (which is 24 bits wide), so that an address
 // of the file never aliases RAM or a port.
 constexpr std::uint32_t IMAGE_BASE = 0x40000000;
+// The image may not outgrow this: a hostile `ds.b` must not take the memory.
+constexpr std::uint32_t IMAGE_LIMIT = 64 * 1024 * 1024;
 
 struct Operand
 {

@@ -190,8 +190,8 @@ private:
         {
             if (m_visited[i] || !IsCode(i) || (m_linesGiven && !m_code[i].inRange))
                 continue;
-            const bool reachedFromAbove = IsCode(i - 1) && m_code[i - 1].fallsThrough;
-            if (!reachedFromAbove || (m_code[i].labelled && !m_visited[i - 1]))
+            // A routine has a label: code after a branch with none is dead, not an entry.
+            if (m_code[i].labelled && !m_visited[i - 1])
                 return i;
         }
         return m_code.size();
@@ -474,7 +474,7 @@ private:
     // An address as the bus decodes it: 24 bits, and the 64 KiB of RAM mirrored over $E00000-$FFFFFF.
     static std::uint32_t Physical(std::uint32_t address)
     {
-        if (address >= IMAGE_BASE)
+        if (address >= IMAGE_BASE && address - IMAGE_BASE < IMAGE_LIMIT)
             return address;
         address &= 0xFFFFFF;
         return address >= 0xE00000 ? (address | 0xFF0000) : address;
