@@ -508,14 +508,14 @@ SourceReadResult ReadAssemblerSource(std::string_view text, const SourceOptions&
     AsmProgram program;
     {
         Declarations declarations(symbols, program);
-        AssemblerFrontEnd firstPass(text, dialect);
+        AssemblerFrontEnd firstPass(text, dialect, options.defines);
         if (!firstPass.Run(declarations, decisions, error))
             return {std::nullopt, error};
     }
     symbols.StartOver();
     decisions.replay = true;
     WriteReader reader(symbols, options, program);
-    AssemblerFrontEnd secondPass(text, dialect);
+    AssemblerFrontEnd secondPass(text, dialect, options.defines);
     if (!secondPass.Run(reader, decisions, error) && !reader.Failed())
         return {std::nullopt, error};
     return reader.Finish();
