@@ -218,7 +218,7 @@ const RunCase CASES[] = {
      }()},
     // The bus: a short address is sign-extended (work RAM, whatever the name), the port's long address
     // is 24 bits wide, and GNU as's jra branches over what it skips.
-    {"AShortAddressIsWorkRam", "PORT equ $C00004\n move.w #$8134,PORT.w\n move.w #$8C81,PORT.l\n", "R0C=$81"},
+    {"AShortAddressNamedAfterThePortIsWorkRam", "PORT equ $C00004\n move.w #$8134,PORT.w\n move.w #$8C81,PORT.l\n", "R0C=$81"},
     {"ThePortsMirrorAboveTwentyFourBits", "CTRL equ $FFC00004\n move.w #$8F02,CTRL\n move.w #$8004,CTRL\n", "R00=$04 R0F=$02"},
     {"GnuJraBranches", "start:\n move.w #0x8F02,0xC00004\n jra done\n move.w #0x8F04,0xC00004\ndone:\n rts\n", "R0F=$02"},
     {"IdaStyleMoveq", " moveq #$FFFFFFFF,d0\n lea ($C00004).l,a6\n move.w #$8F02,(a6)\n", "R0F=$02"},
