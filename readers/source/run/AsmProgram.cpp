@@ -444,8 +444,11 @@ void AsmProgram::AddData(const AsmStatement& statement, size_t index, const Symb
 void AsmProgram::Add(const AsmStatement& statement, int line, bool inRange, const SymbolLookup& outer,
                      const Definition& definition, NumberSyntax syntax)
 {
-    if (m_bytes.empty() && m_size > 0)
+    if (m_statement == 0)
     {
+        // The first pass counted the statements: room for all of them at once, not grown as they come.
+        m_instructions.reserve(m_offsets.size() + 1);
+        m_statementInstruction.reserve(m_offsets.size() + 1);
         m_bytes.assign(m_size, 0);
         m_knownBytes.assign(m_size, false);
     }
