@@ -123,8 +123,11 @@ const ConstructCase CASES[] = {
      A6_NOTE},
     {"EveryMemoryDestination",
      " move.w #$8001,(a6)\n move.w #$8102,(a4)+\n move.w #$8203,-(a0)\n move.w #$8304,4(a6)\n move.w #$8405,($C00004).l\n move.w #$8506,VdpCtrl\n move.w #$8607,(v_vdp_buffer1).w\n",
-     {{1, 0x8001}, {2, 0x8102}, {3, 0x8203}, {4, 0x8304}, {5, 0x8405}, {6, 0x8506}, {7, 0x8607}},
+     {{1, 0x8001}, {4, 0x8304}, {5, 0x8405}, {6, 0x8506}},
      "line 6: `VdpCtrl`: VdpCtrl is not known here"},
+    // Stores that walk through memory, and a short address, cannot reach the port however named.
+    {"StoresThatStepOrAreShortAreNoWrites", " move.w #$8102,(a4)+\n move.w #$8203,-(a0)\n move.w #$8607,(v_vdp_buffer1).w\n move.w #$8F02,(a6)\n",
+     {{4, 0x8F02}}, "a short address cannot reach the VDP's ports"},
     // A name defined nowhere that says it is the data port: its words are tiles, not writes.
     {"ANameOfTheDataPortTakesNoWrites", " move.w #$8001,(VDP_DATA).l\n lea VDP_DATA,a5\n move.w #$8002,(a5)\n move.w #$8F02,(a6)\n",
      {{4, 0x8F02}}, "taken for the VDP's data port by its name"},

@@ -374,6 +374,7 @@ Operand AsmProgram::Decode(std::string_view raw, const SymbolLookup& lookup, Num
                 // (expr), (expr).w, (expr).l: an absolute address.
                 operand.mode = Operand::Absolute;
                 evaluate(inner, operand);
+                operand.shortAddress = sized && IsShort(text);
                 if (sized && IsShort(text) && operand.known)
                     operand.value = static_cast<std::int16_t>(operand.value & 0xFFFF);
                 operand.text = "(" + std::string(Trim(inner)) + ")";
@@ -384,6 +385,7 @@ Operand AsmProgram::Decode(std::string_view raw, const SymbolLookup& lookup, Num
     operand.mode = Operand::Absolute;
     evaluate(body, operand);
     // An absolute short address is a word the CPU sign-extends: $C004.w is $FFC004, work RAM.
+    operand.shortAddress = sized && IsShort(text);
     if (sized && IsShort(text) && operand.known)
         operand.value = static_cast<std::int16_t>(operand.value & 0xFFFF);
     operand.text = std::string(body);

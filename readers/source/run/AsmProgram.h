@@ -43,6 +43,7 @@ struct Operand
     std::int8_t index = -1;  // Xn of an indexed mode: 0-7 dN, 8-15 aN
     bool indexLong = false;  // Xn.l rather than Xn.w
     bool known = true;       // the number in it is a constant here
+    bool shortAddress = false; // an absolute address written .w: sign-extended, never the VDP's ports
     std::int64_t value = 0;
     std::string text;        // as written, for what a note or an alternative says
 };

@@ -672,6 +672,17 @@ private:
         if (!command)
             return;
         const std::string& from = m_origins[static_cast<size_t>(address.origin)];
+        // A short address reaches $0000-$7FFF or $FF8000-$FFFFFF only; an address register stepped by
+        // the store walks through memory, as no store to the port does (the second word would miss it).
+        if (operand.shortAddress || operand.mode == Operand::PostIncrement || operand.mode == Operand::PreDecrement)
+        {
+            if (m_unknownDestinations.insert(address.origin).second)
+                Note(instruction.line, "`" + operand.text + "`: " + from + " is not known here, and " +
+                                           (operand.shortAddress ? "a short address cannot reach the VDP's ports"
+                                                                 : "a store that steps the address walks through memory") +
+                                           ": the command words stored there are no register writes");
+            return;
+        }
         std::string lower = from;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (lower.find("data") != std::string::npos)
