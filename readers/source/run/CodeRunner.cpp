@@ -52,6 +52,9 @@ struct RegisterEnd
     int origin = 0;
 };
 
+// The turns a loop whose count is not known is followed: past a register table's length.
+constexpr size_t LOOP_TURNS_NOT_KNOWN = 32;
+
 // The entries of a table an index not known may pick, each run as a path of its own: more than a
 // table of the file holds is no table but a stretch of data.
 constexpr size_t MAX_TABLE_PICKS = 16;
@@ -101,6 +104,8 @@ struct Path
     History forks;
     std::vector<size_t> returns; // instruction indices to return to (the calls' stack)
     std::uint64_t steps = 0;
+    std::map<size_t, size_t> turns; // of each loop whose turns are not known, by its branch
+    bool stopped = false;           // ended where it stands (its end already taken)
 };
 
 struct Fork
@@ -244,6 +249,8 @@ private:
                     Spent(path, "the steps a run may take are spent");
                     break;
                 }
+                if (path.stopped)
+                    break;
                 if (path.pc >= m_code.size())
                 {
                     End(path);
@@ -936,6 +943,50 @@ private:
             settle(CCR_V, cc == "vs");
     }
 
+    // A loop back whose turns are not known (a count from RAM, a size from the linker). The way out
+    // forgets what the loop's body changes, so that leaving after one turn or after many is one way,
+    // met again at the next label; the way round is followed a bounded number of turns.
+    void LoopNotKnown(Path& out, std::optional<Path>& round, const Instruction& instruction)
+    {
+        if (!round || instruction.target < 0 || static_cast<size_t>(instruction.target) >= out.pc)
+            return;
+        const size_t branch = out.pc - 1;
+        if (round->turns[branch] > 0)
+        {
+            // Out after a later turn is the way out already taken, the body's changes forgotten: only
+            // the way round goes on, a bounded number of turns.
+            out = std::move(*round);
+            round.reset();
+            if (++out.turns[branch] > LOOP_TURNS_NOT_KNOWN)
+            {
+                Spent(out, "a loop whose turns are not known is followed " + std::to_string(LOOP_TURNS_NOT_KNOWN) +
+                               " turns");
+                out.stopped = true;
+            }
+            return;
+        }
+        const size_t first = static_cast<size_t>(instruction.target);
+        const size_t last = out.pc - 1;
+        const int origin = Origin("the loop at line " + std::to_string(instruction.line));
+        for (size_t i = first; i <= last && i < m_code.size(); ++i)
+        {
+            const Instruction& body = m_code[i];
+            for (const Operand* operand : {&body.source, &body.destination})
+            {
+                const bool changed = operand == &body.destination &&
+                                     (operand->mode == Operand::DataReg || operand->mode == Operand::AddrReg);
+                const bool stepped = operand->mode == Operand::PostIncrement || operand->mode == Operand::PreDecrement;
+                if (changed && operand->mode == Operand::DataReg)
+                    out.d[operand->reg] = Value::Unknown(origin);
+                else if ((changed || stepped) && operand->reg != 7)
+                    out.a[operand->reg] = Value::Unknown(origin);
+            }
+            if (body.op.size() >= 3 && body.op[0] == 'd' && body.op[1] == 'b' && body.source.mode == Operand::DataReg)
+                out.d[body.source.reg] = Value::Unknown(origin);
+        }
+        ++round->turns[branch];
+    }
+
     // An indexed operand whose index is not known, reading a table of the file (`movea.l Tables(pc,d0.w),a2`
     // with d0 a routine's argument): one path for each entry the index can pick, up to a table's worth.
     bool SplitOnIndex(Path& path, const Instruction& instruction, std::vector<Path>& picks)
@@ -1175,6 +1226,7 @@ private:
                     return true;
                 }
                 Split(path, other, instruction, static_cast<size_t>(instruction.target));
+                LoopNotKnown(path, other, instruction);
                 return true;
             }
             if (holds)
@@ -1208,6 +1260,7 @@ private:
                     return true;
                 }
                 Split(path, other, instruction, static_cast<size_t>(instruction.target));
+                LoopNotKnown(path, other, instruction);
                 return true;
             }
             if (count == 0xFFFF)
