@@ -232,7 +232,7 @@ public:
         registers.writes = std::move(run.writes);
         registers.ends = std::move(run.ends);
         registers.uncertain = std::move(run.uncertain);
-        registers.skipped = m_registers.skipped;
+        // What was passed over is said by the run's notes: the counts of the shapes read are not its.
         NoteUndefinedMacros();
         for (SourceNote& note : m_notes.Finish())
             run.notes.push_back(std::move(note));

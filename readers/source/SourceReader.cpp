@@ -65,10 +65,16 @@ SourceReadResult ReadSource(std::string_view text, const SourceOptions& options)
         // followed, code after end, a branch not decided): the first note is said with the refusal,
         // which would otherwise hide it.
         const std::vector<SourceNote>& notes = result.registers->notes;
+        // The note of what the code did that could not be followed says more than an include's.
+        auto said = notes.begin();
+        for (auto n = notes.begin(); n != notes.end(); ++n)
+            if (n->text.rfind("`include", 0) != 0 && n->text.rfind("`.include", 0) != 0)
+            {
+                said = n;
+                break;
+            }
         if (skipped.empty() && !notes.empty())
-            message += "; " +
-                       (notes.front().line > 0 ? "line " + std::to_string(notes.front().line) + ": " : "") +
-                       notes.front().text +
+            message += "; " + (said->line > 0 ? "line " + std::to_string(said->line) + ": " : "") + said->text +
                        (notes.size() > 1 ? " (and " + std::to_string(notes.size() - 1) +
                                                (notes.size() == 2 ? " more note)" : " more notes)")
                                          : "");

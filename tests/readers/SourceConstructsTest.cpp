@@ -313,7 +313,7 @@ TEST(SourceReader, SaysWhatItPassedOverWhenItFindsNothing)
     EXPECT_EQ(
         result.error.message,
         "no register writes found: no word from $8000 to $9FFF in a dc.w, .word, move or VDP_setReg, and no "
-        "table of 19 to 24 dc.b bytes; passed over: 2 calls of macros not defined here, 1 store of a data "
-        "register whose value is not known here");
+        "table of 19 to 24 dc.b bytes; line 1: `DMAFILL` is a macro not defined here; its writes are not taken "
+        "(and 2 more notes)");
 }
 } // namespace

@@ -146,8 +146,10 @@ const char* const NOTHING_FOUND =
 
 const std::string NOTHING_FOUND_PASSED_WRITE =
     std::string(NOTHING_FOUND) + "; passed over: 1 register write of a value not known here";
+// Code that ran and wrote nothing: the note of what it could not know is said with the refusal.
 const std::string NOTHING_FOUND_PASSED_NAME =
-    std::string(NOTHING_FOUND) + "; passed over: 1 operand naming what is defined nowhere here";
+    std::string(NOTHING_FOUND) + "; line 1: `vdpComm($0000,VRAM,WRITE)` names vdpComm(...), defined nowhere "
+                                 "here: taken as an address, not a register write";
 
 // clang-format off
 const ErrorCase ERROR_CASES[] = {
