@@ -238,7 +238,8 @@ class PageTest(unittest.TestCase):
 
     def test_pasted_sources_match_vdpdecode(self):
         folder = os.path.join(OPTIONS.fixtures, 'source')
-        names = sorted(name for name in os.listdir(folder) if not name.endswith('.words'))
+        names = sorted(name for name in os.listdir(folder)
+                       if not name.endswith('.words') and os.path.isfile(os.path.join(folder, name)))
         self.assertTrue(names)
         for name in names:
             with self.subTest(source=name):

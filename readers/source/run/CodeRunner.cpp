@@ -196,7 +196,8 @@ private:
             if (m_visited[i] || !IsCode(i) || (m_linesGiven && !m_code[i].inRange))
                 continue;
             // A routine has a label: code after a branch with none is dead, not an entry.
-            if (m_code[i].labelled && !m_visited[i - 1])
+            const bool reachedFromAbove = IsCode(i - 1) && m_code[i - 1].fallsThrough && m_visited[i - 1];
+            if (m_code[i].labelled && !reachedFromAbove)
                 return i;
         }
         return m_code.size();
