@@ -219,29 +219,11 @@ private:
         SourceNotes notes;
         for (const auto& [line, text] : m_directiveNotes)
             notes.Add(line, text);
-        for (const UncertainRegister& uncertain : run.uncertain)
-            notes.Add(uncertain.line, UncertainText(uncertain));
         for (const SourceNote& note : runNotes)
             notes.Add(note.line, note.text);
         registers.uncertain = std::move(run.uncertain);
         registers.notes = notes.Finish();
         return {std::move(registers), {}};
-    }
-
-    static std::string UncertainText(const UncertainRegister& uncertain)
-    {
-        const std::string reg = "R" + HexText(static_cast<unsigned int>(uncertain.reg), 2);
-        if (uncertain.choices.empty())
-            return reg + " is not known here: it depends on `" + uncertain.reason + "`";
-        std::string text = reg + " ends differently as `" + uncertain.reason + "` goes: ";
-        for (size_t i = 0; i < uncertain.choices.size(); ++i)
-        {
-            const RegisterChoice& choice = uncertain.choices[i];
-            text += i == 0 ? "" : " or ";
-            text += choice.value ? DollarHex(*choice.value, 2) + " (line " + std::to_string(choice.line) + ")"
-                                 : "unwritten";
-        }
-        return text;
     }
 
     // Collects the code into statements: up to a ';' outside parentheses and braces of an initialiser

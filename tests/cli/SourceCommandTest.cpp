@@ -115,10 +115,11 @@ TEST(VdpdecodeSource, SaysWhichRegistersEndDifferentlyInCThatRuns)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out.substr(0, result.out.find("00: ")),
               "line 3: $8004  R00 = $04\nline 4: $8174  R01 = $74\n"
-              "line 5: note: R01 ends differently as `is_PAL()` goes: $7C (line 6) or $74 (line 4)\n"
               "line 5: note: `is_PAL()` is not defined here: not followed\n"
-              "line 6: $817C  R01 = $7C\n\n"
-              "Not set: R01-R05, R07, R0A-R0D, R0F-R17\n\n");
+              "line 6: $817C  R01 = $7C\n"
+              "R01 = $7C or $74: the branch at line 5 on is_PAL()\n\n"
+              "Not set: R02-R05, R07, R0A-R0D, R0F-R17\n"
+              "No single value, taken as not set: R01\n\n");
 }
 
 TEST(VdpdecodeSource, LinesAndDefines)

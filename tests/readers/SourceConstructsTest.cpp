@@ -237,7 +237,7 @@ const ConstructCase CASES[] = {
      {{5, 0x8B02}}},
     {"CStoreUnderAnIfWithoutBraces",
      "void f(void) {\n    if (x)\n        *(volatile u16 *)0xC00004 = 0x8A10;\n    else *(volatile u16 *)0xC00004 = 0x8A20;\n}\n",
-     {{3, 0x8A10}, {4, 0x8A20}}, "line 2: R0A ends differently as `x` goes: $10 (line 3) or $20 (line 4)"},
+     {{3, 0x8A10}, {4, 0x8A20}}},
     {"CPointerGivenItsValueLater",
      "#define VDP_CTRL_PORT 0xC00004\nvoid f(void)\n{\n    vu16 *pw;\n    pw = (u16 *) VDP_CTRL_PORT;\n    *pw = 0x8F02;\n    pw = somewhere;\n    *pw = 0x8004;\n}\n",
      {{6, 0x8F02}}, "line 8: a store of `0x8004` to `*pw`, an address not known here: not taken"},
