@@ -221,6 +221,10 @@ const RunCase CASES[] = {
     {"AShortAddressNamedAfterThePortIsWorkRam", "PORT equ $C00004\n move.w #$8134,PORT.w\n move.w #$8C81,PORT.l\n", "R0C=$81"},
     {"ThePortsMirrorAboveTwentyFourBits", "CTRL equ $FFC00004\n move.w #$8F02,CTRL\n move.w #$8004,CTRL\n", "R00=$04 R0F=$02"},
     {"GnuJraBranches", "start:\n move.w #0x8F02,0xC00004\n jra done\n move.w #0x8F04,0xC00004\ndone:\n rts\n", "R0F=$02"},
+    // A table through a pointer not known: each register is written, with a value not known here.
+    {"ATableThroughAPointerNotKnown",
+     " lea ($C00004).l,a6\n move.w #$8000,d0\n moveq #3,d1\n.l: move.b (a0)+,d0\n move.w d0,(a6)\n add.w #$100,d0\n dbf d1,.l\n",
+     "R00=?@5((a0)+) R01=?@5((a0)+) R02=?@5((a0)+) R03=?@5((a0)+)"},
     {"IdaStyleMoveq", " moveq #$FFFFFFFF,d0\n lea ($C00004).l,a6\n move.w #$8F02,(a6)\n", "R0F=$02"},
     {"TheBaseWordIsSentOnlyWhenTheLoopWritesBeforeItLoads", SEED_ORDER, "R00=$04 R01=$74 R02=$30"},
     {"WordsAfterATableGoOutAsOneLong", WORD_PAIR, "R00=$04 R01=$04 R02=$30 R03=$3C R0F=$02"},

@@ -844,9 +844,31 @@ private:
             while (low < 32 && (both >> low & 1))
                 ++low;
             const std::uint32_t lowMask = low >= 32 ? 0xFFFFFFFFu : (1u << low) - 1;
-            const std::uint32_t bits = subtract ? b.bits - a.bits : b.bits + a.bits;
-            result.bits = (b.bits & ~mask) | (bits & mask & lowMask);
-            result.known = (b.known & ~mask) | (lowMask & mask);
+            std::uint32_t bits = subtract ? b.bits - a.bits : b.bits + a.bits;
+            std::uint32_t known = lowMask & mask;
+            if (!subtract)
+            {
+                // Low bits where one side is a known 0 take the other side's bits and carry nothing
+                // (`add.w #$100,d0` over an unknown low byte): above them a sum of known parts is known.
+                const std::uint32_t zeros = (a.known & ~a.bits) | (b.known & ~b.bits);
+                std::uint32_t k = 0;
+                while (k < 32 && (zeros >> k & 1))
+                    ++k;
+                const std::uint32_t below = k >= 32 ? 0xFFFFFFFFu : (1u << k) - 1;
+                const std::uint32_t above = mask & ~below;
+                if ((a.known & above) == above && (b.known & above) == above)
+                {
+                    const std::uint32_t high = ((a.bits & above) + (b.bits & above)) & above;
+                    const std::uint32_t passed = (a.bits | b.bits) & below;
+                    // Below k each bit is known where the side that is not the known 0 is known.
+                    const std::uint32_t lowKnown = ((a.known & ~a.bits & b.known) | (b.known & ~b.bits & a.known) |
+                                                    ((a.known & ~a.bits) & b.known) | ((b.known & ~b.bits) & a.known)) & below;
+                    bits = high | passed;
+                    known = above | lowKnown | (lowMask & below);
+                }
+            }
+            result.bits = (b.bits & ~mask) | (bits & mask & known);
+            result.known = (b.known & ~mask) | (known & mask);
             result.origin = a.Known(mask) ? b.origin : a.origin;
             path.ccrKnown = 0;
             path.ccrOrigin = result.origin;
