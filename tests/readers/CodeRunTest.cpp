@@ -225,6 +225,8 @@ const RunCase CASES[] = {
     {"ATableThroughAPointerNotKnown",
      " lea ($C00004).l,a6\n move.w #$8000,d0\n moveq #3,d1\n.l: move.b (a0)+,d0\n move.w d0,(a6)\n add.w #$100,d0\n dbf d1,.l\n",
      "R00=?@5((a0)+) R01=?@5((a0)+) R02=?@5((a0)+) R03=?@5((a0)+)"},
+    // Set-up that ends in the program's endless loop: what it wrote before stays.
+    {"AnEndlessLoopKeepsWhatWasWritten", " lea ($C00004).l,a6\n move.w #$8F02,(a6)\nMain:\n bra.s Main\n", "R0F=$02"},
     {"IdaStyleMoveq", " moveq #$FFFFFFFF,d0\n lea ($C00004).l,a6\n move.w #$8F02,(a6)\n", "R0F=$02"},
     {"TheBaseWordIsSentOnlyWhenTheLoopWritesBeforeItLoads", SEED_ORDER, "R00=$04 R01=$74 R02=$30"},
     {"WordsAfterATableGoOutAsOneLong", WORD_PAIR, "R00=$04 R01=$04 R02=$30 R03=$3C R0F=$02"},

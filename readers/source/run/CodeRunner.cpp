@@ -106,6 +106,7 @@ struct Path
     std::uint64_t steps = 0;
     std::map<size_t, size_t> turns; // of each loop whose turns are not known, by its branch
     bool stopped = false;           // ended where it stands (its end already taken)
+    std::uint64_t id = 0;           // a path split off gets a number of its own
 };
 
 struct Fork
@@ -238,7 +239,8 @@ private:
         start.pc = entry;
         std::vector<Path> pending{std::move(start)};
         size_t paths = 1;
-        std::set<std::pair<size_t, std::size_t>> seen;
+        // The states met at labels, each with the path that met it first.
+        std::map<std::pair<size_t, std::size_t>, std::uint64_t> seen;
         while (!pending.empty())
         {
             Path path = std::move(pending.back());
@@ -258,9 +260,19 @@ private:
                     break;
                 }
                 const Instruction& instruction = m_code[path.pc];
-                // Paths meet again at labels: one that arrives as another did goes on as that one did.
-                if (instruction.labelled && !seen.insert({path.pc, Hash(path)}).second)
-                    break;
+                // Paths meet again at labels: one that arrives as another did goes on as that one did,
+                // and one that comes back as it was loops for ever there (a main loop, a wait). Its end
+                // is what it holds now, the same as the way it met.
+                if (instruction.labelled)
+                {
+                    const auto met = seen.emplace(std::make_pair(path.pc, Hash(path)), path.id);
+                    if (!met.second)
+                    {
+                        if (met.first->second == path.id)
+                            End(path);
+                        break;
+                    }
+                }
                 m_visited[path.pc] = true;
                 ++m_steps;
                 ++m_entrySteps;
@@ -283,6 +295,7 @@ private:
     // A path split off, run later unless the paths a run may follow are spent.
     void Defer(Path& other, std::vector<Path>& pending, size_t& paths)
     {
+        other.id = ++m_pathIds;
         if (paths >= PATH_LIMIT)
         {
             Spent(other, "the paths a run may follow are spent");
@@ -980,6 +993,8 @@ private:
             // the way round goes on, a bounded number of turns.
             out = std::move(*round);
             round.reset();
+            // A way of its own: back at a state it met, it adds nothing (the way out was taken).
+            out.id = ++m_pathIds;
             if (++out.turns[branch] > LOOP_TURNS_NOT_KNOWN)
             {
                 Spent(out, "a loop whose turns are not known is followed " + std::to_string(LOOP_TURNS_NOT_KNOWN) +
@@ -1741,6 +1756,7 @@ private:
     Path m_start; // what an entry starts from: every register but the stack pointer not known
     bool m_startMade = false;
     std::uint64_t m_entrySteps = 0; // the steps of the entry being run
+    std::uint64_t m_pathIds = 0;
     std::vector<bool> m_visited;
     std::vector<std::string> m_origins;
     std::map<std::string, int> m_originIndex;
