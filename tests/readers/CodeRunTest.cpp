@@ -227,6 +227,14 @@ const RunCase CASES[] = {
      "R00=?@5((a0)+) R01=?@5((a0)+) R02=?@5((a0)+) R03=?@5((a0)+)"},
     // Set-up that ends in the program's endless loop: what it wrote before stays.
     {"AnEndlessLoopKeepsWhatWasWritten", " lea ($C00004).l,a6\n move.w #$8F02,(a6)\nMain:\n bra.s Main\n", "R0F=$02"},
+    // The DMA counters: a fill started through a data port not known, a DMA that register 01 may not allow.
+    {"AFillStartedWhereTheRunCannotSee",
+     " lea ($C00004).l,a6\n move.l #$81749300,(a6)\n move.l #$94109780,(a6)\n move.l #$40000080,(a6)\n move.w #0,(a5)\n",
+     "R01=$74 R13=?@4(the DMA fill armed at line 4, started by a write to the data port not seen here) "
+     "R14=?@4(the DMA fill armed at line 4, started by a write to the data port not seen here) R17=$80"},
+    {"ADmaThatRegister01MayNotAllow",
+     " lea ($C00004).l,a6\n move.l #$93409401,(a6)\n move.w #$4000,(a6)\n move.w #$0080,(a6)\n",
+     "R13=?@4(the DMA at line 4, if register 01 allows one) R14=?@4(the DMA at line 4, if register 01 allows one)"},
     {"IdaStyleMoveq", " moveq #$FFFFFFFF,d0\n lea ($C00004).l,a6\n move.w #$8F02,(a6)\n", "R0F=$02"},
     {"TheBaseWordIsSentOnlyWhenTheLoopWritesBeforeItLoads", SEED_ORDER, "R00=$04 R01=$74 R02=$30"},
     {"WordsAfterATableGoOutAsOneLong", WORD_PAIR, "R00=$04 R01=$04 R02=$30 R03=$3C R0F=$02"},

@@ -99,6 +99,7 @@ struct Path
     size_t pc = 0;
     bool latch = false; // the first half of an address command is in
     bool fillPending = false;
+    int fillLine = 0; // where the fill was armed
     std::array<RegisterEnd, VDP_REGISTER_COUNT> vdp{};
     std::vector<int> unknownWrites;
     History forks;
@@ -332,8 +333,34 @@ private:
         m_ends.back().cut = true;
     }
 
+    // The length counters after a DMA that may or may not have run: not known.
+    void DmaMaybe(Path& path, int line, const std::string& why)
+    {
+        const int origin = Origin(why);
+        for (const size_t reg : {size_t{0x13}, size_t{0x14}})
+        {
+            RegisterEnd& end = path.vdp[reg];
+            // A block that did not write them says nothing of them either way.
+            if (!InRange(line) || end.state == RegisterEnd::Untouched)
+                continue;
+            end.state = RegisterEnd::Computed;
+            end.line = line;
+            end.origin = origin;
+        }
+    }
+
+    bool InRange(int line) const { return line >= m_firstLine && line <= m_lastLine; }
+
     void End(Path& path)
     {
+        // A fill armed but not started where the run could see it: the data port's write that starts
+        // it went through an address not known here.
+        if (path.fillPending)
+        {
+            path.fillPending = false;
+            DmaMaybe(path, path.fillLine, "the DMA fill armed at line " + std::to_string(path.fillLine) +
+                                              ", started by a write to the data port not seen here");
+        }
         m_ends.push_back({path.vdp, path.forks});
         for (const int reg : path.unknownWrites)
             if (std::find(m_unknownWrites.begin(), m_unknownWrites.end(), reg) == m_unknownWrites.end())
@@ -763,10 +790,17 @@ private:
             {
                 const RegisterEnd& kind = path.vdp[0x17];
                 if (kind.state == RegisterEnd::Written && (kind.value & 0xC0) == 0x80)
+                {
                     path.fillPending = true;
+                    path.fillLine = instruction.line;
+                }
                 else
                     DmaDone(path, instruction);
             }
+            else if ((w & 0x80) && mode.state != RegisterEnd::Written)
+                // Whether register 01 allows a DMA is not known here: the counters may have run down.
+                DmaMaybe(path, instruction.line, "the DMA at line " + std::to_string(instruction.line) +
+                                                     ", if register 01 allows one");
             return;
         }
         if ((w & 0xC000) != 0x8000)
