@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,14 +133,26 @@ std::vector<std::string> Printed(const std::string& fixture)
     RunDecodeCommand({"--source", FixturePath(fixture)}, in, out, err);
     std::vector<std::string> lines;
     std::istringstream printed(out.str() + err.str());
-    // An error names the file as given, cut short when long: FILE stands for it.
-    const std::regex fileName("^vdpdecode: .*?(:[0-9]+: )");
+    // An error names the file as given, cut short when long: FILE stands for it, up to the first
+    // ":LINE: " after it.
+    auto withoutFile = [](const std::string& line)
+    {
+        for (size_t colon = line.find(':', 11); colon != std::string::npos; colon = line.find(':', colon + 1))
+        {
+            size_t end = colon + 1;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+                ++end;
+            if (end > colon + 1 && line.compare(end, 2, ": ") == 0)
+                return "vdpdecode: FILE" + line.substr(colon);
+        }
+        return line;
+    };
     for (std::string line; std::getline(printed, line);)
     {
         if (line.compare(0, 5, "line ") == 0)
             lines.push_back(line);
         else if (line.compare(0, 10, "vdpdecode:") == 0)
-            lines.push_back(std::regex_replace(line, fileName, "vdpdecode: FILE$1"));
+            lines.push_back(withoutFile(line));
     }
     return lines;
 }
